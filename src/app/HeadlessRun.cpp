@@ -1,0 +1,77 @@
+#include "app/HeadlessRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/Trace.h"
+#include "platform/data/LevelManager.h"
+
+namespace app {
+
+static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
+
+platform::EngineOptions engineOptions(const CommandLine& cl, bool headless) {
+  platform::EngineOptions o;
+  o.headless = headless;
+  o.seed = cl.seed;
+  o.dataRoot = cl.dataDir;
+  o.preferencesFile = cl.prefsFile;
+  o.inputScript = cl.inputScript;
+  o.echoLog = true;
+  return o;
+}
+
+bool startLevel(platform::Engine& engine, const CommandLine& cl) {
+  auto& levels = engine.levels();
+  if (!levels.readBuildList()) return false;
+  if (levels.buildList().empty()) {
+    engine.log().error("The level list in " + (cl.dataDir / "build.json").string() + " is empty");
+    return false;
+  }
+  return cl.level.empty() ? levels.load(0) : levels.load(cl.level);
+}
+
+int runCheck(const CommandLine& cl) {
+  platform::EngineOptions o = engineOptions(cl, true);
+  o.echoLog = false;
+  if (o.preferencesFile.empty()) o.preferencesFile = std::filesystem::temp_directory_path() / "grimhold-check-prefs.json";
+  platform::Engine engine(o);
+  bool listOk = engine.levels().readBuildList();
+  for (auto& line : engine.log().lines()) std::cerr << line.text << "\n";
+  auto errors = engine.levels().checkAll();
+  for (auto& e : errors) std::cerr << e.text() << "\n";
+  if (!listOk || !errors.empty()) {
+    std::cerr << "data check failed: " << errors.size() + (listOk ? 0 : 1) << " mistakes\n";
+    return 1;
+  }
+  std::cout << "data check passed: " << engine.levels().buildList().size() << " levels in the level list\n";
+  return 0;
+}
+
+int runHeadless(const CommandLine& cl) {
+  platform::Engine engine(engineOptions(cl, true));
+  if (!startLevel(engine, cl)) return 1;
+  std::optional<Trace> trace;
+  if (!cl.traceFile.empty()) {
+    trace.emplace(cl.traceFile);
+    if (!trace->ok()) {
+      std::cerr << "cannot write the trace file " << cl.traceFile << "\n";
+      return 1;
+    }
+  }
+  const float dt = cl.fixedDt.value_or(kDefaultFixedDt);
+  const long frames = cl.frames.value_or(kDefaultHeadlessFrames);
+  auto start = std::chrono::steady_clock::now();
+  long ran = 0;
+  for (; ran < frames && !engine.quitRequested(); ++ran) {
+    engine.step(dt);
+    if (trace) trace->writeFrame(engine);
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("level %s: %ld frames, %zu objects, %.3f ms per frame\n", engine.levels().activeLevel().c_str(), ran,
+              engine.scene().objectCount(), ran ? ms / static_cast<double>(ran) : 0.0);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+// Running the game without a window: check mode, and a headless run of a level for a
+// number of frames with an optional trace and one summary line.
+#pragma once
+
+#include "app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+platform::EngineOptions engineOptions(const CommandLine& cl, bool headless);
+// Reads the level list and loads the requested (or first) level; false with the reason logged.
+bool startLevel(platform::Engine& engine, const CommandLine& cl);
+int runCheck(const CommandLine& cl);
+int runHeadless(const CommandLine& cl);
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "app/Trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/data/LevelManager.h"
+
+namespace app {
+
+Trace::Trace(const std::filesystem::path& file) : m_file(std::fopen(file.c_str(), "w")) {}
+
+Trace::~Trace() {
+  if (m_file) std::fclose(m_file);
+}
+
+static nlohmann::json positionsOfTag(platform::Engine& engine, const char* tag) {
+  nlohmann::json out = nlohmann::json::array();
+  for (platform::SceneObject* o : engine.scene().findAllWithTag(tag)) {
+    platform::Vec3 p = o->transform().position();
+    out.push_back({p.x, p.y, p.z});
+  }
+  return out;
+}
+
+void Trace::writeFrame(platform::Engine& engine) {
+  if (!m_file) return;
+  nlohmann::json line;
+  line["frame"] = engine.clock().frameCount();
+  line["time"] = engine.clock().time();
+  line["level"] = engine.levels().activeLevel();
+  line["Player"] = positionsOfTag(engine, "Player");
+  line["Maniac"] = positionsOfTag(engine, "Maniac");
+  auto& lines = engine.log().lines();
+  if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
+  nlohmann::json log = nlohmann::json::array();
+  for (std::size_t i = m_logLinesSeen; i < lines.size(); ++i)
+    log.push_back((lines[i].level == platform::LogLevel::Error ? "error: " : "info: ") + lines[i].text);
+  m_logLinesSeen = lines.size();
+  line["log"] = std::move(log);
+  std::fputs((line.dump() + "\n").c_str(), m_file);
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// The per-frame trace of a headless run: one JSON line per frame with the frame number,
+// game time, active level, world positions of the objects tagged "Player" and "Maniac",
+// and the log lines written during the frame.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class Trace {
+ public:
+  explicit Trace(const std::filesystem::path& file);
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  bool ok() const { return m_file != nullptr; }
+  void writeFrame(platform::Engine& engine);
+
+ private:
+  std::FILE* m_file = nullptr;
+  std::size_t m_logLinesSeen = 0;
+};
+
+}  // namespace app

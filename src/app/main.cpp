@@ -1,0 +1,22 @@
+// grimhold: the game's executable.
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "app/FrontEnd.h"
+#include "app/HeadlessRun.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto cl = app::parseCommandLine(argc, argv, error);
+  if (!cl) {
+    std::fprintf(stderr, "grimhold: %s\n%s", error.c_str(), app::usage());
+    return 2;
+  }
+  if (cl->help) {
+    std::fputs(app::usage(), stdout);
+    return 0;
+  }
+  if (cl->check) return app::runCheck(*cl);
+  if (cl->headless) return app::runHeadless(*cl);
+  return app::runWindowed(*cl);
+}

@@ -1,0 +1,124 @@
+// The engine object: owns the clock, the scene, sequences and scheduled operations, the log,
+// the random source, resources, preferences, level management and the subsystems (physics,
+// navigation, animation, audio, input, interface, drawing), and runs one frame in a fixed order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SequenceRunner.h"
+
+namespace platform {
+
+class Resources;
+class PreferenceStore;
+class LevelManager;
+class AppServices;
+class Engine;
+
+// A server behind a narrow interface, called by the engine at its stage of the frame.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  // Lower runs first within a stage (input before interface routing).
+  virtual int order() const { return 0; }
+  virtual void beginFrame(float dt) {}      // 1: input is polled
+  virtual void physicsStep(float dt) {}     // 2: after the components' physics ticks
+  virtual void animate(float dt) {}         // 5: controllers, clips, timelines
+  virtual void endFrame(float dt) {}        // 8: audio output, drawing
+  virtual void levelLoaded(const std::string& level) {}
+  virtual void levelUnloaded(const std::string& level) {}
+};
+
+struct EngineOptions {
+  bool headless = true;
+  std::uint64_t seed = 0x5eed;
+  std::filesystem::path dataRoot = "data";
+  std::filesystem::path preferencesFile;  // empty: the user's configuration folder
+  std::filesystem::path persistentDataPath;  // empty: the user's data folder
+  std::filesystem::path inputScript;  // headless runs: scripted input instead of devices
+  bool echoLog = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineOptions& options() const { return m_options; }
+  bool headless() const { return m_options.headless; }
+  Clock& clock() { return m_clock; }
+  Log& log() { return m_log; }
+  Random& random() { return m_random; }
+  Scene& scene() { return *m_scene; }
+  SequenceRunner& sequences() { return m_sequences; }
+  Scheduler& scheduler() { return m_scheduler; }
+  Resources& resources() { return *m_resources; }
+  PreferenceStore& preferences() { return *m_preferences; }
+  LevelManager& levels() { return *m_levels; }
+  AppServices& app() { return *m_app; }
+
+  // The subsystem of type T, created on first use.
+  template <class T>
+  T& system() {
+    if (Subsystem* s = findSystem(typeid(T))) return static_cast<T&>(*s);
+    return static_cast<T&>(addSystem(typeid(T), std::make_unique<T>()));
+  }
+  template <class T>
+  T* findSystem() {
+    return static_cast<T*>(findSystem(typeid(T)));
+  }
+  template <class T>
+  T& installSystem(std::unique_ptr<T> s) {
+    return static_cast<T&>(addSystem(typeid(T), std::move(s)));
+  }
+  // A subsystem that stands in for another (a windowed renderer for the headless one).
+  Subsystem& addSystem(std::type_index key, std::unique_ptr<Subsystem> system);
+  const std::vector<Subsystem*>& systems() const { return m_ordered; }
+
+  // One frame that took `realSeconds` of wall-clock time.
+  void step(float realSeconds);
+  bool inFrame() const { return m_inFrame; }
+  void requestQuit() { m_quitRequested = true; }
+  bool quitRequested() const { return m_quitRequested; }
+
+ private:
+  Subsystem* findSystem(std::type_index key) const;
+  void runPhysics();
+  template <class F>
+  void eachTicking(F&& fn);
+
+  EngineOptions m_options;
+  Clock m_clock;
+  Log m_log;
+  Random m_random;
+  SequenceRunner m_sequences;
+  Scheduler m_scheduler;
+  std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> m_systems;
+  std::vector<Subsystem*> m_ordered;
+  std::unique_ptr<Resources> m_resources;
+  std::unique_ptr<PreferenceStore> m_preferences;
+  std::unique_ptr<AppServices> m_app;
+  std::unique_ptr<Scene> m_scene;
+  std::unique_ptr<LevelManager> m_levels;
+  bool m_inFrame = false;
+  bool m_quitRequested = false;
+  Engine* m_previous = nullptr;
+};
+
+// The running engine; there is exactly one while the game or a test runs.
+Engine& engine();
+bool hasEngine();
+
+}  // namespace platform

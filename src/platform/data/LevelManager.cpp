@@ -1,0 +1,188 @@
+#include "platform/data/LevelManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/Engine.h"
+#include "platform/data/AssetChecks.h"
+#include "platform/data/Resources.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+static constexpr float kReadyProgress = 0.9f;
+static constexpr float kParsingProgress = 0.45f;
+
+float LevelLoadOperation::progress() const {
+  if (m_done) return 1.0f;
+  return m_parsed ? kReadyProgress : kParsingProgress;
+}
+
+LevelManager::LevelManager(Engine& engine) : m_engine(engine) {}
+
+LevelManager::~LevelManager() {
+  for (auto& op : m_background)
+    if (op->m_parse.valid()) op->m_parse.wait();
+}
+
+fs::path LevelManager::levelFile(std::string_view name) const {
+  return m_engine.options().dataRoot / "levels" / (std::string(name) + ".json");
+}
+
+bool LevelManager::readBuildList() {
+  m_buildList.clear();
+  fs::path file = m_engine.options().dataRoot / "build.json";
+  std::vector<LoadError> errors;
+  auto doc = LevelLoader::parseFile(file, errors);
+  if (doc && (!doc->is_object() || !doc->contains("levels") || !(*doc)["levels"].is_array()))
+    errors.push_back({file.string(), "", "levels", "expected {\"levels\": [names]}"});
+  if (errors.empty())
+    for (std::size_t i = 0; i < (*doc)["levels"].size(); ++i) {
+      const json& entry = (*doc)["levels"][i];
+      if (entry.is_string() && Resources::isSafePath(entry.get<std::string>()))
+        m_buildList.push_back(entry.get<std::string>());
+      else
+        errors.push_back({file.string(), "", "levels[" + std::to_string(i) + "]", "expected a level name"});
+    }
+  for (auto& e : errors) m_engine.log().error(e.text());
+  return errors.empty();
+}
+
+int LevelManager::buildIndexOf(std::string_view name) const {
+  auto it = std::find(m_buildList.begin(), m_buildList.end(), name);
+  return it == m_buildList.end() ? -1 : static_cast<int>(it - m_buildList.begin());
+}
+
+bool LevelManager::refuse(std::string_view name) const {
+  if (isInBuildList(name)) return false;
+  m_engine.log().error("Level \"" + std::string(name) + "\" is not in the level list");
+  return true;
+}
+
+bool LevelManager::load(std::string_view name) {
+  if (refuse(name)) return false;
+  if (m_engine.inFrame()) {
+    m_deferred = std::string(name);
+    return true;
+  }
+  return switchTo(std::string(name));
+}
+
+bool LevelManager::load(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(m_buildList.size())) {
+    m_engine.log().error("Level number " + std::to_string(buildIndex) + " is not in the level list");
+    return false;
+  }
+  return load(m_buildList[static_cast<std::size_t>(buildIndex)]);
+}
+
+bool LevelManager::switchTo(const std::string& name) {
+  std::vector<LoadError> errors;
+  auto doc = LevelLoader::parseFile(levelFile(name), errors);
+  if (!doc) {
+    for (auto& e : errors) m_engine.log().error(e.text());
+    return false;
+  }
+  return switchTo(name, *doc);
+}
+
+bool LevelManager::switchTo(const std::string& name, const json& document) {
+  Scene& scene = m_engine.scene();
+  std::vector<SceneObject*> roots;
+  std::vector<LoadError> errors;
+  LevelLoader loader(scene, m_engine.options().dataRoot);
+  if (!loader.buildLevel(document, levelFile(name).string(), roots, errors)) {
+    for (auto& e : errors) m_engine.log().error(e.text());
+    m_engine.log().error("Level \"" + name + "\" was not loaded");
+    return false;
+  }
+  // The new objects are built but not live, so the old level's teardown cannot touch them.
+  std::vector<Ref<SceneObject>> fresh(roots.begin(), roots.end());
+  for (SceneObject* root : scene.rootObjects())
+    if (!root->persistent() && std::find(roots.begin(), roots.end(), root) == roots.end()) scene.destroy(*root);
+  scene.flushDestroyed();
+  if (!m_active.empty()) {
+    std::string old = m_active;
+    for (Subsystem* s : m_engine.systems()) s->levelUnloaded(old);
+    levelUnloaded.raise(old);
+  }
+  m_active = name;
+  for (auto& root : fresh)
+    if (root) scene.activate(*root);
+  for (Subsystem* s : m_engine.systems()) s->levelLoaded(name);
+  levelLoaded.raise(name);
+  return true;
+}
+
+std::shared_ptr<LevelLoadOperation> LevelManager::loadInBackground(std::string_view name) {
+  if (refuse(name)) return nullptr;
+  auto op = std::make_shared<LevelLoadOperation>();
+  op->level = std::string(name);
+  // Reading and parsing run on a worker; building the objects happens on the main thread.
+  op->m_parse = std::async(std::launch::async, [file = levelFile(name), op = op.get()] {
+    return LevelLoader::parseFile(file, op->m_parseErrors);
+  });
+  m_background.push_back(op);
+  return op;
+}
+
+void LevelManager::pollBackground(LevelLoadOperation& op) {
+  if (!op.m_parsed && op.m_parse.valid() && op.m_parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    op.m_parsed = true;
+  if (!op.m_parsed || !op.allowActivation) return;
+  auto doc = op.m_parse.get();
+  op.m_done = true;
+  if (!doc) {
+    for (auto& e : op.m_parseErrors) m_engine.log().error(e.text());
+    op.m_failed = true;
+    return;
+  }
+  op.m_failed = !switchTo(op.level, *doc);
+}
+
+void LevelManager::endOfFrame() {
+  if (m_deferred) {
+    std::string name = *m_deferred;
+    m_deferred.reset();
+    switchTo(name);
+  }
+  auto pending = m_background;
+  for (auto& op : pending) pollBackground(*op);
+  std::erase_if(m_background, [](auto& op) { return op->m_done; });
+}
+
+std::vector<LoadError> LevelManager::checkAll() const {
+  std::vector<LoadError> errors;
+  Scene scratch;
+  LevelLoader loader(scratch, m_engine.options().dataRoot);
+  const fs::path root = m_engine.options().dataRoot;
+  std::error_code ec;
+  for (const std::string& name : m_buildList)
+    if (!fs::exists(levelFile(name), ec))
+      errors.push_back({(root / "build.json").string(), "", "levels", "no level file for \"" + name + "\""});
+  auto jsonFilesUnder = [&](const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder, ec))
+      for (auto& e : fs::recursive_directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  for (const fs::path& file : jsonFilesUnder(root / "levels")) {
+    auto doc = LevelLoader::parseFile(file, errors);
+    std::vector<SceneObject*> roots;
+    if (doc && loader.buildLevel(*doc, file.string(), roots, errors))
+      for (SceneObject* r : roots) scratch.discard(*r);
+  }
+  for (const fs::path& file : jsonFilesUnder(root / "templates")) {
+    std::string name = fs::relative(file, root / "templates", ec).replace_extension().generic_string();
+    if (SceneObject* r = loader.buildTemplate(name, nullptr, errors)) scratch.discard(*r);
+  }
+  for (const fs::path& file : jsonFilesUnder(root / "resources"))
+    if (auto doc = LevelLoader::parseFile(file, errors)) checkAsset(*doc, file.string(), errors);
+  return errors;
+}
+
+}  // namespace platform
