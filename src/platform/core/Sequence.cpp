@@ -50,7 +50,7 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) {
   p.root->leaf = h;
 }
 
-WaitAwaiter wait(float gameSeconds) {
+WaitAwaiter waitGameSeconds(float gameSeconds) {
   const double until = engine().clock().time() + gameSeconds;
   return {[until] { return engine().clock().time() >= until; }};
 }

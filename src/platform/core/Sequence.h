@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -84,7 +85,13 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-WaitAwaiter wait(float gameSeconds);
+WaitAwaiter waitGameSeconds(float gameSeconds);
+// Any number of seconds; a template so that `wait(0)` is ours and not the C library's.
+template <class T>
+  requires std::is_arithmetic_v<T>
+WaitAwaiter wait(T gameSeconds) {
+  return waitGameSeconds(static_cast<float>(gameSeconds));
+}
 WaitAwaiter waitRealtime(float realSeconds);
 WaitAwaiter nextFrame();
 WaitAwaiter waitUntil(std::function<bool()> predicate);

@@ -110,14 +110,15 @@ constexpr ArgKind argKindOf() {
     static_assert(sizeof(A) == 0, "hook operations take no argument or one bool, int, float, string, object or component");
 }
 
+// By value: a `const std::string&` parameter binds to the returned string for the call.
 template <class A>
-A argFrom(const HookArg& arg) {
+Bare<A> argFrom(const HookArg& arg) {
   using B = Bare<A>;
   constexpr ArgKind kind = argKindOf<A>();
   if constexpr (kind == ArgKind::Bool) return std::get<bool>(arg);
   else if constexpr (kind == ArgKind::Int) return static_cast<B>(std::get<int>(arg));
   else if constexpr (kind == ArgKind::Float) return std::get<float>(arg);
-  else if constexpr (kind == ArgKind::String) return B(std::get<std::string>(arg));
+  else if constexpr (kind == ArgKind::String) return B(std::get<std::string>(arg));  // a view stays valid: `arg` outlives the call
   else if constexpr (kind == ArgKind::Object) return std::get<Ref<SceneObject>>(arg).get();
   else return dynamic_cast<B>(std::get<Ref<Component>>(arg).get());
 }

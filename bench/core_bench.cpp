@@ -1,0 +1,77 @@
+// Engine core costs: the frame loop over many ticking components, and loading a large level.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/data/LevelManager.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Spin : public Component {
+ public:
+  float angle = 0;
+  void tick(float dt) override {
+    angle += 90.0f * dt;
+    transform().setLocalEulerAngles({0, angle, 0});
+  }
+};
+
+fs::path scratchFolder(const char* name) {
+  fs::path p = fs::temp_directory_path() / name;
+  fs::create_directories(p / "levels");
+  return p;
+}
+
+EngineOptions optionsIn(const fs::path& folder) {
+  EngineOptions o;
+  o.dataRoot = folder;
+  o.preferencesFile = folder / "prefs.json";
+  o.persistentDataPath = folder / "persistent";
+  return o;
+}
+
+void BM_FrameWithTickingComponents(benchmark::State& state) {
+  fs::path folder = scratchFolder("grimhold-bench-tick");
+  Engine engine(optionsIn(folder));
+  for (int i = 0; i < state.range(0); ++i) engine.scene().createObject("Spinner").addComponent<Spin>();
+  engine.step(1.0f / 60);
+  for (auto _ : state) engine.step(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["components"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FrameWithTickingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLevel(benchmark::State& state) {
+  fs::path folder = scratchFolder("grimhold-bench-load");
+  const int count = static_cast<int>(state.range(0));
+  nlohmann::json objects = nlohmann::json::array();
+  // Rooms of ten objects, each with a mesh shape, as a house is built.
+  for (int room = 0; room < count / 10; ++room) {
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; i < 9; ++i)
+      children.push_back({{"name", "Prop_" + std::to_string(i)},
+                          {"position", {i, 0, room}},
+                          {"components", {{{"type", "MeshShape"}, {"shape", "Box"}, {"size", {0.5, 0.5, 0.5}}}}}});
+    objects.push_back({{"name", "Room_" + std::to_string(room)}, {"children", children}});
+  }
+  std::ofstream(folder / "levels" / "Big.json") << nlohmann::json{{"objects", objects}}.dump();
+  std::ofstream(folder / "build.json") << R"({"levels": ["Big"]})";
+  Engine engine(optionsIn(folder));
+  engine.levels().readBuildList();
+  for (auto _ : state) {
+    if (!engine.levels().load("Big")) state.SkipWithError("level did not load");
+  }
+  state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
+}
+BENCHMARK(BM_LoadLevel)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

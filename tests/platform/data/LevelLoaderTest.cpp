@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/EventHook.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/LevelLoader.h"
+#include "platform/data/LevelManager.h"
+#include "support/TestEngine.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+
+struct Note {
+  std::string text;
+  int count = 0;
+  Ref<SceneObject> where;
+};
+
+class Probe : public Component {
+ public:
+  int count = 0;
+  float speed = 0;
+  bool flag = false;
+  std::string label;
+  Vec3 offset;
+  Color tint;
+  Mood mood = Mood::Calm;
+  Ref<SceneObject> target;
+  Ref<Probe> partner;
+  std::vector<Ref<SceneObject>> list;
+  std::vector<Note> notes;
+  EventHook onFire;
+
+  int fired = 0;
+  SceneObject* touched = nullptr;
+  Probe* paired = nullptr;
+  void Fire() { ++fired; }
+  void SetCount(int c) { count = c; }
+  void SetLabel(const std::string& l) { label = l; }
+  void Touch(SceneObject* o) { touched = o; }
+  void Pair(Probe* p) { paired = p; }
+};
+
+const EnumRegistration<Mood> moodEnum("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+const Registration<Note> noteType("Test.Note", [](auto& t) {
+  t.field("text", &Note::text);
+  t.field("count", &Note::count);
+  t.field("where", &Note::where);
+});
+const Registration<Probe> probeType("Test.Probe", [](auto& t) {
+  t.field("count", &Probe::count);
+  t.field("speed", &Probe::speed);
+  t.field("flag", &Probe::flag);
+  t.field("label", &Probe::label);
+  t.field("offset", &Probe::offset);
+  t.field("tint", &Probe::tint);
+  t.field("mood", &Probe::mood);
+  t.field("target", &Probe::target);
+  t.field("partner", &Probe::partner);
+  t.field("list", &Probe::list);
+  t.field("notes", &Probe::notes);
+  t.field("onFire", &Probe::onFire);
+  t.operation("Fire", &Probe::Fire);
+  t.operation("SetCount", &Probe::SetCount);
+  t.operation("SetLabel", &Probe::SetLabel);
+  t.operation("Touch", &Probe::Touch);
+  t.operation("Pair", &Probe::Pair);
+});
+
+class LevelLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { t.writeLevelList({"First", "Second", "Broken"}); }
+
+  bool loadLevel(const std::string& name, const std::string& json) {
+    t.writeData("levels/" + name + ".json", json);
+    t->levels().readBuildList();
+    return t->levels().load(name);
+  }
+  Probe& probeOn(const std::string& path) {
+    SceneObject* o = t->scene().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o->getComponent<Probe>();
+  }
+
+  TestEngine t;
+};
+
+TEST_F(LevelLoaderTest, FieldsOfEveryKindAndReferencesAreSet) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [
+    {"name": "A", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
+     "components": [{"type": "Test.Probe", "count": 4, "speed": 1.5, "flag": true, "label": "hi",
+                     "offset": [1, 0, 0], "tint": "#FF000080", "mood": "Angry", "target": "B/Child",
+                     "partner": "B", "list": ["A", "B", "B/Child"], "notes": [{"text": "n", "count": 2, "where": "."}]}]},
+    {"name": "B", "components": [{"type": "Test.Probe", "enabled": false}],
+     "children": [{"name": "Child", "active": false}]}
+  ]})"));
+  Probe& a = probeOn("A");
+  EXPECT_EQ(a.count, 4);
+  EXPECT_FLOAT_EQ(a.speed, 1.5f);
+  EXPECT_TRUE(a.flag);
+  EXPECT_EQ(a.label, "hi");
+  EXPECT_EQ(a.offset, Vec3(1, 0, 0));
+  EXPECT_EQ(a.tint, Color::bytes(255, 0, 0, 128));
+  EXPECT_EQ(a.mood, Mood::Angry);
+  ASSERT_TRUE(a.target);
+  EXPECT_EQ(a.target->path(), "B/Child");
+  EXPECT_FALSE(a.target->activeSelf());
+  EXPECT_EQ(a.partner.get(), &probeOn("B"));
+  EXPECT_FALSE(a.partner->enabled());
+  ASSERT_EQ(a.list.size(), 3u);
+  EXPECT_EQ(a.list[2]->name, "Child");
+  ASSERT_EQ(a.notes.size(), 1u);
+  EXPECT_EQ(a.notes[0].where.get(), &a.object());
+  EXPECT_EQ(a.object().tag, "Player");
+  EXPECT_EQ(a.object().layer, 3);
+  EXPECT_NEAR(a.transform().eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(a.transform().localScale(), Vec3(2, 2, 2));
+  EXPECT_EQ(t->levels().activeLevel(), "First");
+}
+
+TEST_F(LevelLoaderTest, HookCallsOperationsWithTheirArguments) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [
+    {"name": "Button", "components": [{"type": "Test.Probe", "onFire": [
+      {"target": "Door", "component": "Test.Probe", "call": "Fire"},
+      {"target": "Door", "component": "Test.Probe", "call": "SetCount", "arg": 7},
+      {"target": "Door", "component": "Test.Probe", "call": "SetLabel", "arg": "open"},
+      {"target": "Door", "component": "Test.Probe", "call": "Touch", "arg": "Button"},
+      {"target": "Door", "component": "Test.Probe", "call": "Pair", "arg": "Button"},
+      {"target": "Door", "component": "Test.Probe", "call": "SetCount", "dynamic": true}
+    ]}]},
+    {"name": "Door", "components": [{"type": "Test.Probe"}]}
+  ]})"));
+  Probe& button = probeOn("Button");
+  Probe& door = probeOn("Door");
+  button.onFire.invoke(HookArg{11});
+  EXPECT_EQ(door.fired, 1);
+  EXPECT_EQ(door.count, 11);  // the dynamic call ran last with the hook's value
+  EXPECT_EQ(door.label, "open");
+  EXPECT_EQ(door.touched, &button.object());
+  EXPECT_EQ(door.paired, &button);
+}
+
+TEST_F(LevelLoaderTest, TemplateCopiesResolveTheirReferencesToThemselves) {
+  t.writeData("templates/Cabinet.json", R"({"name": "Cabinet",
+    "components": [{"type": "Test.Probe", "target": "Cabinet/Drawer", "onFire": [
+      {"target": "Cabinet/Drawer", "component": "Test.Probe", "call": "Fire"}]}],
+    "children": [{"name": "Drawer", "components": [{"type": "Test.Probe", "target": "Cabinet"}]}]})");
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [
+    {"name": "Left", "template": "Cabinet", "position": [-1, 0, 0]},
+    {"name": "Right", "template": "Cabinet", "components": [{"type": "Test.Probe", "count": 5, "partner": "Left"}],
+     "overrides": {"Drawer": [{"type": "Test.Probe", "label": "stuck"}]}}
+  ]})"));
+  Probe& left = probeOn("Left");
+  Probe& right = probeOn("Right");
+  EXPECT_EQ(left.target.get(), t->scene().find("Left/Drawer"));
+  EXPECT_EQ(right.target.get(), t->scene().find("Right/Drawer"));
+  EXPECT_EQ(probeOn("Right/Drawer").target.get(), &right.object());
+  EXPECT_EQ(right.count, 5);
+  EXPECT_EQ(right.partner.get(), &left);
+  EXPECT_EQ(probeOn("Right/Drawer").label, "stuck");
+  right.onFire.invoke();
+  EXPECT_EQ(probeOn("Right/Drawer").fired, 1);
+  EXPECT_EQ(probeOn("Left/Drawer").fired, 0);
+
+  SceneObject* spawned = spawnTemplate("Cabinet", {0, 0, 9}, Quat::identity());
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->getComponent<Probe>()->target.get(), &spawned->transform().child(0)->object());
+  EXPECT_EQ(spawned->transform().position(), Vec3(0, 0, 9));
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* level;
+  const char* expected;
+};
+
+class BrokenLevelTest : public LevelLoaderTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenLevelTest, IsRefusedWithFileObjectAndFieldNamed) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [{"name": "Keep", "components": [{"type": "Test.Probe"}]}]})"));
+  t->log().clear();
+  EXPECT_FALSE(loadLevel("Broken", GetParam().level));
+  std::string all;
+  for (auto& l : t->log().lines()) all += l.text + "\n";
+  EXPECT_NE(all.find("Broken.json"), std::string::npos) << all;
+  EXPECT_NE(all.find(GetParam().expected), std::string::npos) << all;
+  EXPECT_TRUE(t->log().contains("Level \"Broken\" was not loaded") || all.find("syntax") != std::string::npos) << all;
+  // The current level stays, and nothing of the broken one is left behind.
+  EXPECT_EQ(t->levels().activeLevel(), "First");
+  EXPECT_NE(t->scene().find("Keep"), nullptr);
+  EXPECT_EQ(t->scene().objectCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, BrokenLevelTest,
+    ::testing::Values(
+        BrokenCase{"Syntax", "{\"objects\": [\n {\"name\": \"A\",, }]}", "syntax error at line 2"},
+        BrokenCase{"NotALevel", R"([1, 2])", "a level is an object with a list \"objects\""},
+        BrokenCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                   "object \"A\", field \"components\": unknown component type \"Nope\""},
+        BrokenCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "nope": 1}]}]})",
+                   "object \"A\", field \"Test.Probe.nope\": unknown field of Test.Probe"},
+        BrokenCase{"WrongType", R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "count": "three"}]}]})",
+                   "field \"Test.Probe.count\": expected int, got string"},
+        BrokenCase{"NestedWrongType",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "notes": [{"text": 3}]}]}]})",
+                   "field \"Test.Probe.notes[0].text\": expected string, got integer"},
+        BrokenCase{"BadEnum", R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "mood": "Sleepy"}]}]})",
+                   "expected one of Mood (Calm, Angry)"},
+        BrokenCase{"DanglingReference",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "target": "Missing/Thing"}]}]})",
+                   "field \"Test.Probe.target\": dangling reference \"Missing/Thing\": no object \"Missing\""},
+        BrokenCase{"DuplicateNameOnPath",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "target": "A/Twin"}],
+                       "children": [{"name": "Twin"}, {"name": "Twin"}]}]})",
+                   "duplicate name \"Twin\" under \"A\""},
+        BrokenCase{"ComponentMissingOnTarget",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "partner": "B"}]}, {"name": "B"}]})",
+                   "\"B\" has no Test.Probe"},
+        BrokenCase{"UnknownOperation",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "onFire": [
+                       {"target": "A", "component": "Test.Probe", "call": "Explode"}]}]}]})",
+                   "Test.Probe has no operation \"Explode\""},
+        BrokenCase{"WrongHookArgument",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "onFire": [
+                       {"target": "A", "component": "Test.Probe", "call": "SetCount", "arg": "x"}]}]}]})",
+                   "SetCount takes int, got string"},
+        BrokenCase{"HookTargetWithoutComponent",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "onFire": [
+                       {"target": "B", "component": "Test.Probe", "call": "Fire"}]}]}, {"name": "B"}]})",
+                   "hook target \"B\" has no Test.Probe"},
+        BrokenCase{"MissingTemplate", R"({"objects": [{"template": "Ghost"}]})", "no template \"Ghost\""},
+        BrokenCase{"TemplateOutsideFolder", R"({"objects": [{"template": "../levels/First"}]})",
+                   "leads outside data/templates"},
+        BrokenCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 40}]})",
+                   "field \"layer\": expected an int from 0 to 31"},
+        BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": "red"}]})",
+                   "object \"A\", field \"colour\": unknown key"},
+        BrokenCase{"NamelessObject", R"({"objects": [{"tag": "Player"}]})", "an object needs a name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelLoaderTest, NamesOutsideTheLevelListAreRefused) {
+  EXPECT_FALSE(t->levels().load("Level_Z"));
+  EXPECT_TRUE(t->log().contains("Level \"Level_Z\" is not in the level list"));
+  EXPECT_FALSE(t->levels().load(99));
+  EXPECT_EQ(t->levels().loadInBackground("Level_Z"), nullptr);
+}
+
+TEST_F(LevelLoaderTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [{"name": "Old"}, {"name": "Kept", "persistent": true}]})"));
+  t.writeData("levels/Second.json", R"({"objects": [{"name": "New"}]})");
+  std::vector<std::string> events;
+  t->levels().levelUnloaded.subscribe([&](const std::string& l) { events.push_back("unloaded " + l); });
+  t->levels().levelLoaded.subscribe([&](const std::string& l) { events.push_back("loaded " + l); });
+
+  auto op = t->levels().loadInBackground("Second");
+  ASSERT_NE(op, nullptr);
+  op->allowActivation = false;
+  // Parsing runs on a worker thread: give it wall-clock time.
+  for (int i = 0; i < 5000 && op->progress() < 0.9f; ++i) {
+    t.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  t.step(10);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(t->levels().activeLevel(), "First");
+
+  op->allowActivation = true;
+  t.step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(op->failed());
+  EXPECT_EQ(t->levels().activeLevel(), "Second");
+  EXPECT_EQ(events, (std::vector<std::string>{"unloaded First", "loaded Second"}));
+  EXPECT_EQ(t->scene().find("Old"), nullptr);
+  EXPECT_NE(t->scene().find("New"), nullptr);
+  EXPECT_NE(t->scene().find("Kept"), nullptr);
+}
+
+TEST_F(LevelLoaderTest, LoadRequestedDuringAFrameHappensAtItsEnd) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [{"name": "Old"}]})"));
+  t.writeData("levels/Second.json", R"({"objects": [{"name": "New"}]})");
+  struct Switcher : Component {
+    void tick(float) override {
+      engine().levels().load("Second");
+      stillHere = engine().scene().find("Old") != nullptr;
+    }
+    bool stillHere = false;
+  };
+  auto& s = t->scene().createObject("Switcher").addComponent<Switcher>();
+  Ref<Switcher> ref(&s);
+  t.step();
+  EXPECT_FALSE(ref);  // gone with the old level, after its tick finished
+  EXPECT_EQ(t->levels().activeLevel(), "Second");
+}
+
+TEST_F(LevelLoaderTest, CheckModeReportsEveryBrokenFile) {
+  t.writeData("levels/First.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  t.writeData("levels/Second.json", R"({"objects": []})");
+  t.writeData("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Test.Probe", "speed": "fast"}]})");
+  t.writeData("resources/Settings/Broken.json", R"({"kind": )");
+  t->levels().readBuildList();
+  auto errors = t->levels().checkAll();
+  std::string all;
+  for (auto& e : errors) all += e.text() + "\n";
+  EXPECT_NE(all.find("no level file for \"Broken\""), std::string::npos) << all;
+  EXPECT_NE(all.find("unknown component type \"Nope\""), std::string::npos) << all;
+  EXPECT_NE(all.find("Test.Probe.speed\": expected float"), std::string::npos) << all;
+  EXPECT_NE(all.find("Broken.json: syntax error"), std::string::npos) << all;
+  EXPECT_EQ(errors.size(), 4u) << all;
+}
+
+}  // namespace
