@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/EventHook.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -17,7 +18,6 @@ namespace platform {
 
 class SceneObject;
 class Component;
-class EventHook;
 struct TypeInfo;
 
 enum class FieldKind {
@@ -36,6 +36,10 @@ struct FieldType {
 
   FieldKind kind;
   std::string name;  // declared type as designers read it: "float", "Ref<AudioSource>", "List<Footsteps>"
+
+  // Plain copy of a value (every kind but references, lists and records, which copy through
+  // the accessors below so that references can be remapped).
+  std::function<void(void*, const void*)> assign;
 
   // Enum
   std::type_index enumType = typeid(void);
@@ -79,11 +83,20 @@ Component* firstComponentOn(O& object) {
   return object.template getComponent<T>();
 }
 
+template <class T>
+void assignValue(void* dst, const void* src) {
+  *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+
 #define GRIMHOLD_SIMPLE_FIELD(CppType, Kind, Name)                 \
   template <>                                                       \
   struct FieldTraits<CppType> {                                     \
     static const FieldType& type() {                                \
-      static const FieldType t{FieldKind::Kind, Name};              \
+      static const FieldType t = [] {                               \
+        FieldType f{FieldKind::Kind, Name};                         \
+        f.assign = assignValue<CppType>;                            \
+        return f;                                                   \
+      }();                                                          \
       return t;                                                     \
     }                                                               \
   };
@@ -108,6 +121,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const FieldType t = [] {
       FieldType f{FieldKind::Enum, "enum"};
       f.enumType = typeid(E);
+      f.assign = assignValue<E>;
       f.getEnum = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); };
       f.setEnum = [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); };
       return f;
@@ -162,6 +176,7 @@ struct FieldTraits<std::shared_ptr<T>> {
     static const FieldType t = [] {
       FieldType f{FieldKind::Asset, ""};
       f.recordType = typeid(T);
+      f.assign = assignValue<std::shared_ptr<T>>;
       f.loadAsset = [](void* p, const std::string& path) {
         auto asset = T::loadAsset(path);
         *static_cast<std::shared_ptr<T>*>(p) = asset;

@@ -320,3 +320,37 @@ TEST_F(LevelLoaderTest, CheckModeReportsEveryBrokenFile) {
 }
 
 }  // namespace
+
+#include "platform/data/ObjectCloner.h"
+
+namespace {
+
+TEST_F(LevelLoaderTest, CopyOfALiveObjectRemapsInnerReferencesAndKeepsOuterOnes) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [
+    {"name": "Outside", "components": [{"type": "Test.Probe"}]},
+    {"name": "Original", "position": [1, 2, 3], "active": false,
+     "components": [{"type": "Test.Probe", "count": 3, "target": "Original/Part", "partner": "Outside",
+                     "list": ["Original", "Outside"], "notes": [{"where": "Original/Part"}],
+                     "onFire": [{"target": "Original/Part", "component": "Test.Probe", "call": "Fire"}]}],
+     "children": [{"name": "Part", "components": [{"type": "Test.Probe", "partner": "Original"}]}]}
+  ]})"));
+  SceneObject& original = *t->scene().find("Outside")->scene().rootObjects()[1];
+  ASSERT_EQ(original.name, "Original");
+  SceneObject* copy = ObjectCloner::clone(original);
+  ASSERT_NE(copy, nullptr);
+  copy->setActive(true);
+  Probe& p = *copy->getComponent<Probe>();
+  SceneObject& part = copy->transform().child(0)->object();
+  EXPECT_EQ(p.count, 3);
+  EXPECT_EQ(p.target.get(), &part);
+  EXPECT_EQ(p.partner.get(), &probeOn("Outside"));
+  EXPECT_EQ(p.list[0].get(), copy);
+  EXPECT_EQ(p.notes[0].where.get(), &part);
+  EXPECT_EQ(part.getComponent<Probe>()->partner.get(), &p);
+  EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
+  p.onFire.invoke();
+  EXPECT_EQ(part.getComponent<Probe>()->fired, 1);
+  EXPECT_EQ(original.transform().child(0)->object().getComponent<Probe>()->fired, 0);
+}
+
+}  // namespace
