@@ -102,7 +102,8 @@ void Input::beginFrame(float) {
   easeAxes(engine().clock().unscaledDeltaTime());
 }
 
-// Events of a key, button or finger wait behind an earlier one of the same source that was held back.
+// A key, button or finger changes state (press, release) at most once per frame: a later
+// change waits for the next frame, and every event of that source waits behind it.
 void Input::applyPending() {
   std::vector<Pending> events = std::move(m_pending);
   m_pending.clear();
@@ -116,25 +117,27 @@ void Input::applyPending() {
         },
         p);
   };
-  std::set<std::pair<int, int>> heldBack;
+  auto changesState = [](const Pending& p) {
+    auto* t = std::get_if<TouchFeed>(&p);
+    return !t || t->event != TouchEvent::Move;
+  };
+  std::set<std::pair<int, int>> changed, waiting;
   for (auto& e : events) {
-    bool applied = !heldBack.count(source(e)) && std::visit([&](auto& ev) { return apply(ev); }, e);
-    if (applied) continue;
-    heldBack.insert(source(e));
-    m_pending.push_back(e);
+    auto key = source(e);
+    if (waiting.count(key) || (changesState(e) && changed.count(key))) {
+      waiting.insert(key);
+      m_pending.push_back(e);
+      continue;
+    }
+    if (std::visit([&](auto& ev) { return apply(ev); }, e) && changesState(e)) changed.insert(key);
   }
 }
 
+// True when the press or release changed the state.
 bool Input::applyPress(PressState& s, bool down) {
-  if (down) {
-    if (s.held) return true;
-    s.held = s.down = true;
-    return true;
-  }
-  if (!s.held) return true;
-  if (s.down) return false;
-  s.held = false;
-  s.up = true;
+  if (s.held == down) return false;
+  s.held = down;
+  (down ? s.down : s.up) = true;
   return true;
 }
 
@@ -155,22 +158,18 @@ void Input::ageTouches() {
 
 bool Input::apply(const TouchFeed& e) {
   auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
-  if (e.event == TouchEvent::Down) {
-    if (it == m_touches.end()) {
-      m_touches.push_back({e.fingerId, TouchPhase::Began, e.position, {}});
-      return true;
-    }
-    // The finger lifted this frame and touches again: the new press starts next frame.
-    if (!it->active()) return false;
+  if (e.event == TouchEvent::Down && it == m_touches.end()) {
+    m_touches.push_back({e.fingerId, TouchPhase::Began, e.position, {}});
+    return true;
   }
-  if (it == m_touches.end() || !it->active()) return true;
-  if (it->phase == TouchPhase::Began && (e.event == TouchEvent::Up || e.event == TouchEvent::Cancel)) return false;
+  if (it == m_touches.end() || !it->active()) return false;
   it->delta += e.position - it->position;
   it->position = e.position;
   if (e.event == TouchEvent::Up) it->phase = TouchPhase::Ended;
   else if (e.event == TouchEvent::Cancel) it->phase = TouchPhase::Cancelled;
   else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
-  return true;
+  // A second Down for a finger already on the screen only moves it.
+  return e.event != TouchEvent::Down;
 }
 
 const Touch* Input::findTouch(int fingerId) const {

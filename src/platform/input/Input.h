@@ -97,8 +97,9 @@ class Input : public Subsystem {
   void setCursorLocked(bool locked) { m_cursorLocked = locked; }
 
   // Feeding, from the front end's event pump or the script; applied when the next frame
-  // starts. A release that arrives in the same frame as its press is held back one frame,
-  // so every press is seen held for at least one frame.
+  // starts. A key, button or finger is pressed or released at most once per frame: a second
+  // change (a release fed together with its press) waits for the next frame, so every press
+  // is seen held for at least one frame.
   void feedKey(Key key, bool down);
   // The pointer's new position and how far the mouse moved (also while locked, when the
   // position stays).
@@ -135,7 +136,7 @@ class Input : public Subsystem {
 
   const PressState& state(Key key) const { return m_keys[static_cast<std::size_t>(key)]; }
   const PressState& state(MouseButton b) const { return m_mouse[static_cast<std::size_t>(b)]; }
-  // False when the event must wait for the next frame.
+  // Whether the event changed the state.
   static bool applyPress(PressState& s, bool down);
   bool apply(const KeyEvent& e);
   bool apply(const ButtonEvent& e);
