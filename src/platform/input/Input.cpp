@@ -59,7 +59,7 @@ bool Input::scriptFinished() const { return !m_script || m_script->finished(); }
 // ---- feeding ----
 
 void Input::feedKey(Key key, bool down) {
-  if (key == Key::Count) return;
+  if (static_cast<int>(key) < 0 || static_cast<int>(key) >= kKeyCount) return;
   m_pending.emplace_back(KeyEvent{key, down});
 }
 
@@ -69,11 +69,12 @@ void Input::feedMouseMotion(Vec2 position, Vec2 delta) {
   m_pendingMouseMotion = true;
 }
 
-void Input::feedMouseButton(MouseButton button, bool down) { m_pending.emplace_back(ButtonEvent{button, down}); }
-
-void Input::feedWheel(Vec2 scroll) {
-  m_pendingWheel += scroll;
+void Input::feedMouseButton(MouseButton button, bool down) {
+  if (static_cast<int>(button) < 0 || static_cast<int>(button) >= kMouseButtonCount) return;
+  m_pending.emplace_back(ButtonEvent{button, down});
 }
+
+void Input::feedWheel(Vec2 scroll) { m_pendingWheel += scroll; }
 
 void Input::feedTouch(int fingerId, TouchEvent event, Vec2 position) { m_pending.emplace_back(TouchFeed{fingerId, event, position}); }
 
@@ -82,8 +83,8 @@ void Input::feedText(const std::string& utf8) { m_pendingText += utf8; }
 // ---- the frame ----
 
 void Input::beginFrame(float) {
-  ++m_frame;
-  if (m_script) m_script->playDue(*this, m_frame, engine().clock().realTime());
+  const Clock& clock = engine().clock();
+  if (m_script) m_script->playDue(*this, static_cast<long>(clock.frameCount()), clock.realTime());
   for (auto& s : m_keys) s.down = s.up = false;
   for (auto& s : m_mouse) s.down = s.up = false;
   ageTouches();
@@ -99,7 +100,7 @@ void Input::beginFrame(float) {
   m_text = std::move(m_pendingText);
   m_pendingText.clear();
   applyPending();
-  easeAxes(engine().clock().unscaledDeltaTime());
+  easeAxes(clock.unscaledDeltaTime());
 }
 
 // A key, button or finger changes state (press, release) at most once per frame: a later
@@ -189,6 +190,18 @@ int Input::unusedFingerId() const {
 }
 
 // ---- keys, buttons, axes ----
+
+const Input::PressState& Input::state(Key key) const {
+  static const PressState released{};
+  auto i = static_cast<std::size_t>(key);
+  return i < m_keys.size() ? m_keys[i] : released;
+}
+
+const Input::PressState& Input::state(MouseButton b) const {
+  static const PressState released{};
+  auto i = static_cast<std::size_t>(b);
+  return i < m_mouse.size() ? m_mouse[i] : released;
+}
 
 bool Input::anyKey() const {
   return std::any_of(m_keys.begin(), m_keys.end(), [](auto& s) { return s.held; }) ||

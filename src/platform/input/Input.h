@@ -134,8 +134,9 @@ class Input : public Subsystem {
   };
   using Pending = std::variant<KeyEvent, ButtonEvent, TouchFeed>;
 
-  const PressState& state(Key key) const { return m_keys[static_cast<std::size_t>(key)]; }
-  const PressState& state(MouseButton b) const { return m_mouse[static_cast<std::size_t>(b)]; }
+  // Out-of-range keys and buttons read as released.
+  const PressState& state(Key key) const;
+  const PressState& state(MouseButton b) const;
   // Whether the event changed the state.
   static bool applyPress(PressState& s, bool down);
   bool apply(const KeyEvent& e);
@@ -162,7 +163,6 @@ class Input : public Subsystem {
   std::string m_pendingText;
 
   std::unique_ptr<InputScript> m_script;
-  long m_frame = 0;
   mutable std::set<std::string, std::less<>> m_reportedNames;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -16,7 +17,11 @@ static const Registration<Graphic> graphicType("Graphic", [](auto& t) {
   t.operation("SetAlpha", &Graphic::setAlpha);
 });
 
-void Graphic::onCreate() { object().getOrAddComponent<RectTransform>(); }
+void Graphic::onCreate() {
+  object().getOrAddComponent<RectTransform>();
+  // Pointers reach widgets through the interface's routing, which starts with the first one.
+  UiSystem::current();
+}
 
 void Graphic::setAlpha(float value) {
   if (std::isfinite(value)) color.a = clamp01(value);
