@@ -110,8 +110,9 @@ constexpr ArgKind argKindOf() {
     static_assert(sizeof(A) == 0, "hook operations take no argument or one bool, int, float, string, object or component");
 }
 
+// By value, so that a `const std::string&` parameter binds to a string that outlives the call.
 template <class A>
-A argFrom(const HookArg& arg) {
+Bare<A> argFrom(const HookArg& arg) {
   using B = Bare<A>;
   constexpr ArgKind kind = argKindOf<A>();
   if constexpr (kind == ArgKind::Bool) return std::get<bool>(arg);
