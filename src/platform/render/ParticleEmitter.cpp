@@ -11,6 +11,7 @@ static const Registration<ParticleEmitter> particleEmitterType("ParticleEmitter"
   t.field("speed", &ParticleEmitter::speed);
   t.field("size", &ParticleEmitter::size);
   t.field("color", &ParticleEmitter::color);
+  t.operation("SetEmitting", &ParticleEmitter::setEmitting);
 });
 
 }  // namespace platform

@@ -15,6 +15,8 @@ class ParticleEmitter : public Component {
   float speed = 1;      // metres per second along the object's forward axis
   float size = 0.1f;    // metres
   Color color;
+
+  void setEmitting(bool on) { emitting = on; }
 };
 
 }  // namespace platform

@@ -75,16 +75,28 @@ Rect2 RectTransform::rect() const {
   return {lo, lo + s};
 }
 
-ScreenTransform RectTransform::localToScreen() const {
-  if (object().getComponent<Canvas>()) return canvasFrame().toScreen;
-  Frame parent = parentFrame();
+Vec2 RectTransform::anchorPoint(const Frame& parent) const {
   Vec2 ps = parent.rect.size();
   Vec2 anchorLo{parent.rect.min.x + anchorMin.x * ps.x, parent.rect.min.y + anchorMin.y * ps.y};
   Vec2 anchorHi{parent.rect.min.x + anchorMax.x * ps.x, parent.rect.min.y + anchorMax.y * ps.y};
-  Vec2 at{lerp(anchorLo.x, anchorHi.x, pivot.x), lerp(anchorLo.y, anchorHi.y, pivot.y)};
+  return {lerp(anchorLo.x, anchorHi.x, pivot.x), lerp(anchorLo.y, anchorHi.y, pivot.y)};
+}
+
+ScreenTransform RectTransform::localToScreen() const {
+  if (object().getComponent<Canvas>()) return canvasFrame().toScreen;
+  Frame parent = parentFrame();
   Vec3 scale = transform().localScale();
-  return parent.toScreen * ScreenTransform::translation(at + anchoredPosition) *
+  return parent.toScreen * ScreenTransform::translation(anchorPoint(parent) + anchoredPosition) *
          ScreenTransform::rotationScale(rotation, {scale.x, scale.y});
+}
+
+Vec2 RectTransform::pivotScreenPosition() const { return localToScreen().apply({0, 0}); }
+
+void RectTransform::setPivotScreenPosition(Vec2 screen) {
+  if (object().getComponent<Canvas>()) return;
+  Frame parent = parentFrame();
+  if (!parent.toScreen.invertible()) return;
+  anchoredPosition = parent.toScreen.inverse().apply(screen) - anchorPoint(parent);
 }
 
 std::array<Vec2, 4> RectTransform::screenCorners() const {

@@ -56,6 +56,10 @@ class RectTransform : public Component {
   Rect2 screenBounds() const;
   bool containsScreenPoint(Vec2 screen) const;
   Vec2 screenToLocal(Vec2 screen) const;
+  // Where the pivot is on screen; moving it there changes the anchored position (a dragged
+  // icon following the finger).
+  Vec2 pivotScreenPosition() const;
+  void setPivotScreenPosition(Vec2 screen);
 
  private:
   struct Frame {
@@ -66,6 +70,8 @@ class RectTransform : public Component {
   static Frame frameOf(const SceneObject& object);
   static Frame canvasFrame();
   Frame parentFrame() const;
+  // The anchor point of the pivot in the parent's units, before the anchored position.
+  Vec2 anchorPoint(const Frame& parent) const;
 };
 
 }  // namespace platform

@@ -72,6 +72,19 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsRotationAndSize) {
   EXPECT_FLOAT_EQ(cr.sizeDelta.x, -150);
 }
 
+TEST_F(RectTransformTest, DraggedIconFollowsTheFingerUnderAScaledTurnedParent) {
+  Screen::current().setSize(1280, 720);
+  SceneObject& c = canvas();
+  SceneObject& row = place(c, "Row", {{600, 0}, {1200, 200}});
+  row.getComponent<RectTransform>()->rotation = 30;
+  auto& icon = *place(row, "Icon", {{10, 10}, {90, 90}}).getComponent<RectTransform>();
+  icon.pivot = {0.5f, 0.5f};
+  icon.setPivotScreenPosition({1000, 600});
+  EXPECT_NEAR(icon.pivotScreenPosition().x, 1000, 0.01f);
+  EXPECT_NEAR(icon.pivotScreenPosition().y, 600, 0.01f);
+  EXPECT_TRUE(icon.containsScreenPoint({1000, 600}));
+}
+
 TEST_F(RectTransformTest, FlattenedRectangleCatchesNothing) {
   SceneObject& c = canvas();
   SceneObject& o = place(c, "Flat", {{0, 0}, {100, 100}});
