@@ -64,6 +64,10 @@ class WidgetTest : public ::testing::Test, public ui_test::UiFixture {
                         widget("Hide", 100, 400, 200, 60,
                                R"({ "type": "Button", "onClick": [ { "target": "Canvas/Subtitles", "component": "Toggle",
                                     "call": "SetOn", "arg": false } ] })") +
+                        ", " +
+                        widget("Fill", 100, 500, 200, 60,
+                               R"({ "type": "Button", "onClick": [ { "target": "Canvas/Code", "component": "InputField",
+                                    "call": "SetText", "arg": "98765" } ] })") +
                         "] } ] }";
     t.writeData("levels/Settings.json", level);
     t.writeLevelList({"Settings"});
@@ -145,6 +149,11 @@ TEST_F(WidgetTest, InputFieldTakesDigitsUpToItsLimitAndSubmitsOnEnter) {
   EXPECT_EQ(settings->codes, (std::vector<std::string>{"123"}));
   EXPECT_FALSE(field->focused());
   EXPECT_EQ(changes, (std::vector<std::string>{"1234", "123"}));
+}
+
+TEST_F(WidgetTest, LevelHookSetsTheFieldsTextWithinItsRules) {
+  tap({150, 520});
+  EXPECT_EQ(field->text, "9876");
 }
 
 TEST_F(WidgetTest, PressingElsewhereTakesTheKeyboardAway) {
