@@ -6,9 +6,12 @@
 
 #include "platform/animation/AnimationAssets.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
+// Registered so that asset fields read "Asset<AnimationClip>" in type descriptions.
+static const Registration<AnimationClip> clipType("AnimationClip", [](auto&) {});
 static const bool clipCheckRegistered = registerAnimationAssetCheck<AnimationClip>();
 
 // Keeps the clip's arithmetic (normalised time, looping) away from a zero length.

@@ -5,9 +5,11 @@
 
 #include "platform/animation/AnimationAssets.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
+static const Registration<AnimatorController> controllerType("AnimatorController", [](auto&) {});
 static const bool controllerCheckRegistered = registerAnimationAssetCheck<AnimatorController>();
 
 namespace {

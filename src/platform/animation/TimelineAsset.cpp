@@ -9,6 +9,7 @@
 
 namespace platform {
 
+static const Registration<TimelineAsset> timelineType("TimelineAsset", [](auto&) {});
 static const bool timelineCheckRegistered = registerAnimationAssetCheck<TimelineAsset>();
 
 using nlohmann::json;

@@ -6,8 +6,12 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
+
+// Registered so that asset fields read "Asset<AudioClip>" in type descriptions.
+static const Registration<AudioClip> audioClipType("AudioClip", [](auto&) {});
 
 namespace {
 

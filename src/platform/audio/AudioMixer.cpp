@@ -5,8 +5,11 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
+
+static const Registration<AudioMixer> audioMixerType("AudioMixer", [](auto&) {});
 
 static constexpr std::array<const char*, 2> kParameters = {"Music", "Effects"};
 
