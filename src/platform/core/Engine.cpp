@@ -73,6 +73,7 @@ void Engine::eachTicking(F&& fn) {
 
 void Engine::runPhysics() {
   const float fixed = m_clock.fixedDeltaTime();
+  m_inPhysicsStep = true;
   // A little slack keeps float drift from dropping a step that is due.
   while (m_clock.physicsTime() + fixed <= m_clock.time() + kPhysicsSlack) {
     m_clock.advancePhysics();
@@ -80,6 +81,7 @@ void Engine::runPhysics() {
     eachTicking([&](Component& c) { guarded(c, "physicsTick", [&] { c.physicsTick(fixed); }); });
     for (std::size_t i = 0; i < m_ordered.size(); ++i) m_ordered[i]->physicsStep(fixed);
   }
+  m_inPhysicsStep = false;
 }
 
 void Engine::step(float realSeconds) {

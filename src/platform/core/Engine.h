@@ -90,6 +90,8 @@ class Engine {
   // One frame that took `realSeconds` of wall-clock time.
   void step(float realSeconds);
   bool inFrame() const { return m_inFrame; }
+  // True while the fixed physics steps of a frame run (physics ticks and physics steps).
+  bool inPhysicsStep() const { return m_inPhysicsStep; }
   void requestQuit() { m_quitRequested = true; }
   bool quitRequested() const { return m_quitRequested; }
 
@@ -113,6 +115,7 @@ class Engine {
   std::unique_ptr<Scene> m_scene;
   std::unique_ptr<LevelManager> m_levels;
   bool m_inFrame = false;
+  bool m_inPhysicsStep = false;
   bool m_quitRequested = false;
   Engine* m_previous = nullptr;
 };

@@ -30,12 +30,14 @@ Vec3 Transform::position() const { return m_parent ? m_parent->transformPoint(m_
 
 void Transform::setPosition(Vec3 world) {
   m_localPosition = m_parent ? m_parent->inverseTransformPoint(world) : world;
+  ++s_changeCount;
 }
 
 Quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 
 void Transform::setRotation(Quat world) {
   m_localRotation = (m_parent ? m_parent->rotation().inverse() * world : world).normalized();
+  ++s_changeCount;
 }
 
 Vec3 Transform::lossyScale() const { return m_parent ? scale(m_parent->lossyScale(), m_localScale) : m_localScale; }
@@ -67,6 +69,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   detach();
   m_parent = newParent;
   if (newParent) newParent->m_children.push_back(this);
+  ++s_changeCount;
   if (keepWorldPose) {
     setPosition(worldPos);
     setRotation(worldRot);

@@ -1,6 +1,7 @@
 // Position, rotation and scale of a scene object within the hierarchy of the level.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +20,13 @@ class Transform {
   SceneObject& object() const { return m_object; }
 
   Vec3 localPosition() const { return m_localPosition; }
-  void setLocalPosition(Vec3 p) { m_localPosition = p; }
+  void setLocalPosition(Vec3 p) { m_localPosition = p; ++s_changeCount; }
   Quat localRotation() const { return m_localRotation; }
-  void setLocalRotation(Quat q) { m_localRotation = q.normalized(); }
+  void setLocalRotation(Quat q) { m_localRotation = q.normalized(); ++s_changeCount; }
   Vec3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::euler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::euler(degrees); ++s_changeCount; }
   Vec3 localScale() const { return m_localScale; }
-  void setLocalScale(Vec3 s) { m_localScale = s; }
+  void setLocalScale(Vec3 s) { m_localScale = s; ++s_changeCount; }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -65,7 +66,13 @@ class Transform {
   // Descendant by a "A/B/C" path of names; null when absent.
   Transform* find(std::string_view path) const;
 
+  // Grows with every change of any transform's pose or parent, so that a cache of world poses
+  // (the physics world) can tell cheaply whether anything moved since it last looked.
+  static std::uint64_t changeCount() { return s_changeCount; }
+
  private:
+  inline static std::uint64_t s_changeCount = 0;
+
   void detach();
 
   SceneObject& m_object;

@@ -1,0 +1,51 @@
+// The upright capsule that carries a walking character (the player): moved by game code with
+// Move, it slides along walls, climbs steps, refuses steep slopes and tells the character's
+// components about every collider it touches. Other bodies and queries meet it as a collider.
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace platform {
+
+class CharacterCapsule : public Collider {
+ public:
+  float height = 2;  // end to end, caps included
+  float radius = 0.5f;
+  float slopeLimit = 45;  // degrees; steeper ground is a wall
+  float stepOffset = 0.3f;
+  // Gap kept between the capsule and what it touches.
+  float skinWidth = 0.08f;
+
+  // Moves by `delta` (world units) as far as the level allows and reports which sides touched
+  // something. Changes of height and centre take effect here. A disabled capsule stays put.
+  MoveFlags Move(Vec3 delta);
+
+  MoveFlags flags() const { return m_flags; }
+  bool isGrounded() const { return any(m_flags & MoveFlags::Below); }
+  // The last move divided by the frame time it was made in.
+  Vec3 velocity() const { return m_velocity; }
+
+  ColliderGeometry geometry() const override;
+
+ private:
+  struct Shape;
+  struct Pass;
+  enum class Phase { Up, Side, Down };
+
+  Shape shape() const;
+  Pass attempt(const Shape& s, Vec3 start, Vec3 delta, float lift) const;
+  Vec3 slide(const Shape& s, Vec3 from, Vec3 displacement, Phase phase, float requested, Pass& pass) const;
+  Vec3 pushOut(const Shape& s, Vec3 centre) const;
+  Vec3 surfaceNormal(const Shape& s, const RayHit& contact) const;
+  bool walkable(Vec3 normal) const;
+  bool withinStep(const Shape& s, const Pass& pass, Vec3 point) const;
+  void report(const Pass& pass, Vec3 delta);
+
+  MoveFlags m_flags = MoveFlags::None;
+  Vec3 m_velocity;
+};
+
+}  // namespace platform

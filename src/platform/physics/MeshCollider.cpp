@@ -1,0 +1,33 @@
+#include "platform/physics/MeshCollider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/MeshShape.h"
+
+namespace platform {
+
+static const Registration<MeshCollider> meshColliderType("MeshCollider", [](auto& t) { t.template base<Collider>(); });
+
+ColliderGeometry MeshCollider::geometry() const {
+  ColliderGeometry g;
+  g.kind = ColliderGeometry::Kind::Mesh;
+  g.center = center;
+  if (const MeshShape* shape = object().getComponent<MeshShape>()) {
+    g.mesh = shape->shape;
+    g.size = shape->size;
+  } else {
+    g.size = Vec3::zero();
+  }
+  return g;
+}
+
+void MeshCollider::onEnable() {
+  if (!object().getComponent<MeshShape>()) {
+    engine().log().error(describe() + " has no MeshShape to take its triangles from");
+    return;
+  }
+  Collider::onEnable();
+}
+
+}  // namespace platform

@@ -1,0 +1,951 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/CharacterCapsule.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace platform {
+
+namespace {
+
+// Broadphase groups: fixed colliders never pair with each other, only with moving things
+// (bodies, the character capsule) and queries.
+constexpr int kFixedGroup = 1;
+constexpr int kMobileGroup = 2;
+constexpr int kQueryGroup = 4;
+constexpr int kAllGroups = -1;
+
+constexpr float kMinimumHalfExtent = 0.001f;
+constexpr float kMinimumMass = 0.001f;
+// Bullet rounds box edges by the margin; a small one keeps queries close to the true box.
+constexpr float kBoxMargin = 0.01f;
+constexpr float kBoxMarginShare = 0.2f;  // of the smallest half extent, for thin boxes
+constexpr float kCcdThresholdShare = 0.5f;  // of the bounding radius
+constexpr float kCcdRadiusShare = 0.4f;
+// A trigger counts something as inside once the shapes touch (a tiny gap is rounding).
+constexpr float kTriggerTouch = 1e-4f;
+// A sweep hit whose normal does not face against the motion is a surface being left.
+constexpr float kFacingEpsilon = 1e-4f;
+constexpr float kReachMargin = 1;
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform pose(Vec3 position, Quat rotation) { return btTransform(toBt(rotation), toBt(position)); }
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+struct BodyProxy;
+
+// What a Bullet object stands for; its user pointer.
+struct PhysicsOwner {
+  SceneObject* object = nullptr;
+  ColliderProxy* collider = nullptr;  // a collider on its own
+  BodyProxy* body = nullptr;          // a body made of its object's solid colliders
+};
+
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  BodyProxy* body = nullptr;  // while it is part of a body's shape
+  std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> standalone;
+  PhysicsOwner owner;
+  // What was last taken from the scene, to notice changes.
+  ColliderGeometry geometry;
+  Vec3 position;
+  Quat rotation;
+  bool trigger = false;
+  bool mobile = false;
+  // Centre at the start of the last step, and the speed it moved at since the step before.
+  Vec3 stepStart;
+  Vec3 velocity;
+};
+
+struct BodyProxy {
+  RigidBody* body = nullptr;
+  std::vector<ColliderProxy*> parts;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rigid;
+  PhysicsOwner owner;
+  Vec3 position;  // as last written to or taken from the transform
+  Quat rotation;
+  struct Settings {
+    float mass = 1;
+    bool kinematic = false;
+    bool useGravity = true;
+    float drag = 0;
+    float angularDrag = 0;
+    bool operator==(const Settings&) const = default;
+  } settings;
+  Vec3 stepStart;
+  Vec3 velocityBeforeStep;
+
+  bool moving() const { return !settings.kinematic; }
+};
+
+namespace {
+
+// The collider proxy a Bullet object and compound child index stand for.
+ColliderProxy* proxyOf(const btCollisionObject* object, int childIndex) {
+  auto* owner = object ? static_cast<PhysicsOwner*>(object->getUserPointer()) : nullptr;
+  if (!owner) return nullptr;
+  if (owner->collider) return owner->collider;
+  if (!owner->body || owner->body->parts.empty()) return nullptr;
+  const btCompoundShape& compound = *owner->body->compound;
+  const int index = childIndex >= 0 && childIndex < compound.getNumChildShapes() ? childIndex : 0;
+  return static_cast<ColliderProxy*>(compound.getChildShape(index)->getUserPointer());
+}
+
+const PhysicsOwner* ownerOf(const btBroadphaseProxy* proxy) {
+  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return object ? static_cast<const PhysicsOwner*>(object->getUserPointer()) : nullptr;
+}
+
+bool groupsMatch(const btBroadphaseProxy* a, int group, int mask) {
+  return (a->m_collisionFilterGroup & mask) != 0 && (group & a->m_collisionFilterMask) != 0;
+}
+
+// Colliders of one object never meet each other (a body and its own trigger).
+struct SameObjectFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!groupsMatch(a, b->m_collisionFilterGroup, b->m_collisionFilterMask)) return false;
+    const PhysicsOwner* ownerA = ownerOf(a);
+    const PhysicsOwner* ownerB = ownerOf(b);
+    return !ownerA || !ownerB || ownerA->object != ownerB->object;
+  }
+};
+
+// The layer, trigger and ignored-object test every query applies.
+struct QueryTest {
+  std::uint32_t layers;
+  TriggerQuery triggers;
+  const SceneObject* ignore;
+
+  explicit QueryTest(const QueryFilter& f) : layers(f.layers.bits()), triggers(f.triggers), ignore(f.ignore) {}
+
+  bool accepts(const btBroadphaseProxy* proxy) const {
+    if (!groupsMatch(proxy, kQueryGroup, kAllGroups)) return false;
+    const PhysicsOwner* owner = ownerOf(proxy);
+    if (!owner || !owner->object || owner->object == ignore) return false;
+    const int layer = owner->object->layer;
+    if (layer < 0 || layer >= LayerMask::kLayerCount || (layers & (1u << layer)) == 0) return false;
+    return !(triggers == TriggerQuery::Ignore && owner->collider && owner->collider->trigger);
+  }
+};
+
+int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+RayHit makeHit(ColliderProxy& proxy, Vec3 point, Vec3 normal, float distance) {
+  return {point, normal.normalized(), distance, proxy.collider, &proxy.collider->object()};
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  RayCallback(const QueryFilter& filter, bool keepAll) : test(filter), all(keepAll) {
+    m_collisionFilterGroup = kQueryGroup;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return test.accepts(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    ColliderProxy* proxy = proxyOf(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
+    if (!proxy) return m_closestHitFraction;
+    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hits.push_back({proxy, r.m_hitFraction, fromBt(normal)});
+    if (all) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+
+  struct Found {
+    ColliderProxy* proxy;
+    float fraction;
+    Vec3 normal;
+  };
+  QueryTest test;
+  bool all;
+  std::vector<Found> hits;
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  SweepCallback(const QueryFilter& filter, Vec3 direction) : test(filter), dir(direction) {
+    m_collisionFilterGroup = kQueryGroup;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return test.accepts(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    ColliderProxy* p = proxyOf(r.m_hitCollisionObject, childIndexOf(r.m_localShapeInfo));
+    if (!p || dot(fromBt(normal), dir) > -kFacingEpsilon) return m_closestHitFraction;
+    proxy = p;
+    m_closestHitFraction = r.m_hitFraction;
+    hitNormal = fromBt(normal);
+    hitPoint = fromBt(r.m_hitPointLocal);  // Bullet reports sweep hit points in world space
+    return r.m_hitFraction;
+  }
+
+  QueryTest test;
+  Vec3 dir;
+  ColliderProxy* proxy = nullptr;
+  Vec3 hitNormal;
+  Vec3 hitPoint;
+};
+
+// Walks from a (possibly child or triangle) wrapper up to the shape a collider made.
+ColliderProxy* proxyOfWrapper(const btCollisionObjectWrapper* w) {
+  for (; w; w = w->m_parent)
+    if (auto* proxy = static_cast<ColliderProxy*>(w->getCollisionShape()->getUserPointer())) return proxy;
+  return nullptr;
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const QueryFilter& filter, const btCollisionObject& probe) : test(filter), self(probe) {
+    m_collisionFilterGroup = kQueryGroup;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return test.accepts(proxy); }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool probeIsFirst = w0->getCollisionObject() == &self;
+    ColliderProxy* other = proxyOfWrapper(probeIsFirst ? w1 : w0);
+    if (!other) return 0;
+    if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    // The normal points from the second object to the first.
+    Vec3 out = fromBt(cp.m_normalWorldOnB) * -cp.getDistance();
+    Vec3 push = probeIsFirst ? out : -out;
+    if (push.lengthSquared() > deepest.lengthSquared()) deepest = push;
+    return 0;
+  }
+
+  QueryTest test;
+  const btCollisionObject& self;
+  std::vector<ColliderProxy*> found;
+  Vec3 deepest;
+};
+
+// Wakes every moving body whose box touches `object`'s.
+struct WakeCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        body && !body->isStaticOrKinematicObject())
+      body->activate(true);
+    return true;
+  }
+};
+
+struct PairKey {
+  std::uint64_t a, b;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
+};
+
+// Two colliders touching: the lower instance id first.
+struct ColliderPair {
+  Ref<Collider> a, b;
+  PairKey key;
+};
+
+ColliderPair makePair(Collider& x, Collider& y) {
+  Collider* a = x.instanceId() < y.instanceId() ? &x : &y;
+  Collider* b = a == &x ? &y : &x;
+  return {a, b, {a->instanceId(), b->instanceId()}};
+}
+
+// An ordered set of pairs with quick lookup.
+struct PairSet {
+  std::vector<ColliderPair> pairs;
+  std::unordered_set<PairKey, PairKeyHash> keys;
+
+  bool contains(const PairKey& k) const { return keys.count(k) > 0; }
+  bool insert(const ColliderPair& p) {
+    if (!keys.insert(p.key).second) return false;
+    pairs.push_back(p);
+    return true;
+  }
+  // Takes out every pair with `c`, returning them.
+  std::vector<ColliderPair> removeAllWith(const Collider& c) {
+    std::vector<ColliderPair> removed;
+    const std::uint64_t id = c.instanceId();
+    std::erase_if(pairs, [&](const ColliderPair& p) {
+      if (p.key.a != id && p.key.b != id) return false;
+      keys.erase(p.key);
+      removed.push_back(p);
+      return true;
+    });
+    return removed;
+  }
+};
+
+struct ContactEntry {
+  ColliderPair pair;
+  ColliderProxy* a;
+  ColliderProxy* b;
+  std::vector<ContactPoint> pointsOnA;  // normals towards a
+};
+
+template <class F>
+void deliver(SceneObject& object, const char* stage, F&& message) {
+  const auto& components = object.components();
+  for (std::size_t i = 0; i < components.size() && object.activeInHierarchy(); ++i) {
+    Component& c = *components[i];
+    if (!c.destroyPending()) guarded(c, stage, [&] { message(c); });
+  }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  SameObjectFilter sameObjectFilter;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;
+  std::vector<std::unique_ptr<BodyProxy>> bodies;
+  std::uint64_t syncedChanges = 0;
+  bool synced = false;
+  // Added since the last sync: game code often sets a new collider's fields right after adding it.
+  std::vector<ColliderProxy*> fresh;
+  PairSet triggerPairs;
+  PairSet contactPairs;
+  // While a step's messages go out, pairs that end meanwhile wait until the current message
+  // has reached both sides, so nobody hears of a leave before the matching enter.
+  bool delivering = false;
+  std::vector<ColliderPair> pendingExits;
+
+  Impl() {
+    world.setGravity(toBt(kDefaultGravity));
+    world.getPairCache()->setOverlapFilterCallback(&sameObjectFilter);
+  }
+
+  ~Impl() {
+    for (auto& b : bodies) world.removeRigidBody(b->rigid.get());
+    for (auto& c : colliders)
+      if (c->standalone) world.removeCollisionObject(c->standalone.get());
+  }
+
+  // ---- shapes ----
+
+  static std::unique_ptr<btCollisionShape> convexShape(const ColliderGeometry& g) {
+    switch (g.kind) {
+      case ColliderGeometry::Kind::Box: {
+        const Vec3 half = g.size * 0.5f;
+        const Vec3 safe{std::max(half.x, kMinimumHalfExtent), std::max(half.y, kMinimumHalfExtent),
+                        std::max(half.z, kMinimumHalfExtent)};
+        auto box = std::make_unique<btBoxShape>(toBt(safe));
+        box->setMargin(std::min(kBoxMargin, kBoxMarginShare * std::min({safe.x, safe.y, safe.z})));
+        return box;
+      }
+      case ColliderGeometry::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(g.radius, kMinimumHalfExtent));
+      case ColliderGeometry::Kind::Capsule: {
+        const float radius = std::max(g.radius, kMinimumHalfExtent);
+        const float between = std::max(0.0f, g.height - 2 * radius);
+        if (g.axis == Axis::X) return std::make_unique<btCapsuleShapeX>(radius, between);
+        if (g.axis == Axis::Z) return std::make_unique<btCapsuleShapeZ>(radius, between);
+        return std::make_unique<btCapsuleShape>(radius, between);
+      }
+      case ColliderGeometry::Kind::Mesh: break;
+    }
+    return nullptr;
+  }
+
+  static void buildShape(ColliderProxy& p) {
+    p.triangles.reset();
+    p.shape = convexShape(p.geometry);
+    if (!p.shape) {
+      ColliderGeometry uncentred = p.geometry;
+      uncentred.center = Vec3::zero();
+      const TriangleMesh mesh = geometryMesh(uncentred);
+      if (mesh.indices.size() < 3) {
+        p.shape = std::make_unique<btEmptyShape>();
+      } else {
+        p.triangles = std::make_unique<btTriangleMesh>();
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+          p.triangles->addTriangle(toBt(mesh.positions.at(mesh.indices[i])), toBt(mesh.positions.at(mesh.indices[i + 1])),
+                                   toBt(mesh.positions.at(mesh.indices[i + 2])));
+        p.shape = std::make_unique<btBvhTriangleMeshShape>(p.triangles.get(), true);
+      }
+    }
+    p.shape->setUserPointer(&p);
+  }
+
+  // ---- colliders ----
+
+  static bool isCapsule(const Collider& c) { return dynamic_cast<const CharacterCapsule*>(&c) != nullptr; }
+
+  static BodyProxy* registeredBodyOf(const SceneObject& object) {
+    for (RigidBody* body : object.getComponents<RigidBody>())
+      if (body->m_proxy) return body->m_proxy;
+    return nullptr;
+  }
+
+  // The body whose shape a collider becomes part of: solid, convex colliders of its object.
+  static BodyProxy* bodyTaking(const Collider& c) {
+    if (c.isTrigger || isCapsule(c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
+    return registeredBodyOf(c.object());
+  }
+
+  static Vec3 centreOf(const ColliderProxy& p) { return p.position + p.rotation * p.geometry.center; }
+
+  void take(ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    p.trigger = c.isTrigger;
+    p.geometry = c.worldGeometry();
+    p.position = c.transform().position();
+    p.rotation = c.transform().rotation();
+  }
+
+  void attach(ColliderProxy& p) {
+    take(p);
+    p.stepStart = centreOf(p);
+    p.velocity = Vec3::zero();
+    buildShape(p);
+    if (BodyProxy* body = bodyTaking(*p.collider)) {
+      p.body = body;
+      body->parts.push_back(&p);
+      rebuildBody(*body);
+    } else {
+      makeStandalone(p);
+    }
+  }
+
+  void makeStandalone(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    const bool capsule = isCapsule(c);
+    p.mobile = capsule || registeredBodyOf(c.object()) != nullptr;
+    p.owner = {&c.object(), &p, nullptr};
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(p.shape.get());
+    object->setUserPointer(&p.owner);
+    int flags = capsule ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    if (capsule) object->forceActivationState(DISABLE_DEACTIVATION);
+    object->setWorldTransform(pose(centreOf(p), p.rotation));
+    world.addCollisionObject(object.get(), p.mobile ? kMobileGroup : kFixedGroup,
+                             p.mobile ? kAllGroups : (kMobileGroup | kQueryGroup));
+    p.standalone = std::move(object);
+  }
+
+  void detach(ColliderProxy& p) {
+    if (p.standalone) {
+      wakeAround(*p.standalone);
+      world.removeCollisionObject(p.standalone.get());
+      p.standalone.reset();
+    }
+    if (BodyProxy* body = p.body) {
+      std::erase(body->parts, &p);
+      p.body = nullptr;
+      rebuildBody(*body);
+    }
+    p.shape.reset();
+    p.triangles.reset();
+  }
+
+  void rebind(ColliderProxy& p) {
+    detach(p);
+    attach(p);
+  }
+
+  void rebindObject(const SceneObject& object) {
+    for (Collider* c : object.getComponents<Collider>())
+      if (c->m_proxy) rebind(*c->m_proxy);
+  }
+
+  void wakeAround(const btCollisionObject& object) {
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    WakeCallback wake;
+    broadphase.aabbTest(low, high, wake);
+  }
+
+  void syncCollider(ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    if (c.isTrigger != p.trigger || bodyTaking(c) != p.body) return rebind(p);
+    const ColliderGeometry geometry = c.worldGeometry();
+    if (!(geometry == p.geometry)) return rebind(p);
+    if (!p.standalone) return;
+    const Vec3 position = c.transform().position();
+    const Quat rotation = c.transform().rotation();
+    if (position == p.position && rotation == p.rotation) return;
+    p.position = position;
+    p.rotation = rotation;
+    wakeAround(*p.standalone);
+    p.standalone->setWorldTransform(pose(centreOf(p), rotation));
+    world.updateSingleAabb(p.standalone.get());
+    wakeAround(*p.standalone);
+  }
+
+  // ---- bodies ----
+
+  static BodyProxy::Settings settingsOf(const RigidBody& r) {
+    return {r.mass, r.isKinematic, r.useGravity, r.drag, r.angularDrag};
+  }
+
+  void applySettings(BodyProxy& b) {
+    b.settings = settingsOf(*b.body);
+    const BodyProxy::Settings& s = b.settings;
+    btRigidBody& rigid = *b.rigid;
+    const float mass = s.kinematic ? 0.0f : std::max(s.mass, kMinimumMass);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) {
+      if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+      else inertia = btVector3(1, 1, 1) * mass;
+    }
+    rigid.setMassProps(mass, inertia);
+    rigid.updateInertiaTensor();
+    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (s.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    rigid.forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rigid.setDeactivationTime(0);
+    rigid.setFlags(s.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    rigid.setGravity(s.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    rigid.setDamping(clamp01(s.drag), clamp01(s.angularDrag));
+    btVector3 centre;
+    btScalar radius = 0;
+    if (b.compound->getNumChildShapes() > 0) b.compound->getBoundingSphere(centre, radius);
+    rigid.setCcdMotionThreshold(radius * kCcdThresholdShare);
+    rigid.setCcdSweptSphereRadius(radius * kCcdRadiusShare);
+  }
+
+  void rebuildBody(BodyProxy& b) {
+    if (b.rigid->isInWorld()) world.removeRigidBody(b.rigid.get());
+    auto compound = std::make_unique<btCompoundShape>();
+    for (ColliderProxy* part : b.parts)
+      compound->addChildShape(pose(part->geometry.center, Quat::identity()), part->shape.get());
+    b.rigid->setCollisionShape(compound.get());
+    b.compound = std::move(compound);
+    applySettings(b);
+    world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
+  }
+
+  void syncBody(BodyProxy& b) {
+    const RigidBody& r = *b.body;
+    if (!(settingsOf(r) == b.settings)) {
+      world.removeRigidBody(b.rigid.get());
+      applySettings(b);
+      world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
+    }
+    const Vec3 position = r.transform().position();
+    const Quat rotation = r.transform().rotation();
+    if (position == b.position && rotation == b.rotation) return;
+    b.position = position;
+    b.rotation = rotation;
+    const btTransform t = pose(position, rotation);
+    b.rigid->setWorldTransform(t);
+    if (b.moving()) {
+      b.rigid->setInterpolationWorldTransform(t);
+      b.rigid->activate(true);
+    }
+    world.updateSingleAabb(b.rigid.get());
+  }
+
+  // ---- stepping ----
+
+  void syncAll() {
+    for (std::size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
+    for (auto& b : bodies) syncBody(*b);
+    syncedChanges = Transform::changeCount();
+    synced = true;
+    fresh.clear();
+  }
+
+  void syncIfMoved() {
+    if (!synced || Transform::changeCount() != syncedChanges) return syncAll();
+    for (std::size_t i = 0; i < fresh.size(); ++i) syncCollider(*fresh[i]);
+    fresh.clear();
+  }
+
+  void measureVelocities(float dt) {
+    const float inverse = dt > 0 ? 1 / dt : 0;
+    for (auto& p : colliders) {
+      const Vec3 centre = centreOf(*p);
+      p->velocity = (centre - p->stepStart) * inverse;
+      p->stepStart = centre;
+    }
+    for (auto& b : bodies) {
+      b->velocityBeforeStep = b->moving() ? fromBt(b->rigid->getLinearVelocity()) : (b->position - b->stepStart) * inverse;
+      b->stepStart = b->position;
+    }
+  }
+
+  void writeBack() {
+    for (auto& b : bodies) {
+      if (!b->moving() || !b->rigid->isActive()) continue;
+      const btTransform& t = b->rigid->getWorldTransform();
+      Transform& transform = b->body->transform();
+      transform.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+      b->position = transform.position();
+      b->rotation = transform.rotation();
+      for (Collider* c : b->body->object().getComponents<Collider>())
+        if (c->m_proxy && c->m_proxy->standalone) syncCollider(*c->m_proxy);
+    }
+    syncedChanges = Transform::changeCount();
+  }
+
+  Vec3 velocityOf(const ColliderProxy& p) const { return p.body ? p.body->velocityBeforeStep : p.velocity; }
+
+  static bool movingBody(const ColliderProxy& p) { return p.body && p.body->moving(); }
+
+  void gather(PairSet& triggers, std::vector<ContactEntry>& contacts) {
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> contactIndex;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        ColliderProxy* a = proxyOf(m->getBody0(), pt.m_index0);
+        ColliderProxy* b = proxyOf(m->getBody1(), pt.m_index1);
+        if (!a || !b || &a->collider->object() == &b->collider->object()) continue;
+        if (a->trigger || b->trigger) {
+          if (pt.getDistance() <= kTriggerTouch) triggers.insert(makePair(*a->collider, *b->collider));
+          continue;
+        }
+        if (!movingBody(*a) && !movingBody(*b)) continue;
+        ColliderPair pair = makePair(*a->collider, *b->collider);
+        const bool swapped = pair.a.get() != a->collider;
+        auto [it, fresh] = contactIndex.try_emplace(pair.key, contacts.size());
+        if (fresh) contacts.push_back({pair, swapped ? b : a, swapped ? a : b, {}});
+        // The manifold normal points from body1 to body0.
+        const Vec3 towardsFirst = fromBt(pt.m_normalWorldOnB);
+        contacts[it->second].pointsOnA.push_back(
+            {fromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), swapped ? -towardsFirst : towardsFirst,
+             pt.getDistance()});
+      }
+    }
+  }
+
+  void deliverTrigger(const ColliderPair& pair, void (Component::*message)(Collider&), const char* stage) {
+    Collider* a = pair.a.get();
+    Collider* b = pair.b.get();
+    if (!a || !b) return;
+    deliver(a->object(), stage, [&](Component& c) { (c.*message)(*b); });
+    if (pair.b.get() && pair.a.get()) deliver(b->object(), stage, [&](Component& c) { (c.*message)(*a); });
+  }
+
+  void leave(std::vector<ColliderPair> pairs) {
+    if (delivering) {
+      pendingExits.insert(pendingExits.end(), pairs.begin(), pairs.end());
+      return;
+    }
+    for (const ColliderPair& p : pairs) deliverTrigger(p, &Component::onTriggerExit, "onTriggerExit");
+  }
+
+  void flushExits() {
+    while (!pendingExits.empty()) {
+      const ColliderPair p = pendingExits.front();
+      pendingExits.erase(pendingExits.begin());
+      deliverTrigger(p, &Component::onTriggerExit, "onTriggerExit");
+    }
+  }
+
+  void deliverContact(const ContactEntry& e) {
+    Collider* a = e.pair.a.get();
+    Collider* b = e.pair.b.get();
+    if (!a || !b) return;
+    const Vec3 relative = velocityOf(*e.a) - velocityOf(*e.b);
+    Collision forA{b, &b->object(), b->attachedBody(), relative, e.pointsOnA};
+    Collision forB{a, &a->object(), a->attachedBody(), -relative, e.pointsOnA};
+    for (ContactPoint& p : forB.contacts) p.normal = -p.normal;
+    deliver(a->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forA); });
+    if (e.pair.a.get() && e.pair.b.get()) deliver(b->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forB); });
+  }
+
+  void report() {
+    PairSet triggers;
+    std::vector<ContactEntry> contacts;
+    gather(triggers, contacts);
+
+    std::vector<ColliderPair> left;
+    for (const ColliderPair& p : triggerPairs.pairs)
+      if (!triggers.contains(p.key)) left.push_back(p);
+    std::vector<std::pair<ColliderPair, bool>> present;  // true: entered this step
+    for (const ColliderPair& p : triggers.pairs) present.emplace_back(p, !triggerPairs.contains(p.key));
+    triggerPairs = std::move(triggers);
+
+    std::vector<ContactEntry> touched;
+    PairSet touching;
+    for (ContactEntry& e : contacts) {
+      if (!contactPairs.contains(e.pair.key)) touched.push_back(e);
+      touching.insert(e.pair);
+    }
+    contactPairs = std::move(touching);
+
+    // Messages may disable colliders: a pair that ended in the meantime gets no enter or stay.
+    delivering = true;
+    for (const ColliderPair& p : left) {
+      deliverTrigger(p, &Component::onTriggerExit, "onTriggerExit");
+      flushExits();
+    }
+    for (const auto& [p, entered] : present) {
+      if (!triggerPairs.contains(p.key)) continue;
+      if (entered) deliverTrigger(p, &Component::onTriggerEnter, "onTriggerEnter");
+      else deliverTrigger(p, &Component::onTriggerStay, "onTriggerStay");
+      flushExits();
+    }
+    for (const ContactEntry& e : touched) {
+      if (contactPairs.contains(e.pair.key)) deliverContact(e);
+      flushExits();
+    }
+    delivering = false;
+  }
+
+  // ---- queries ----
+
+  // How far a ray must reach to leave every collider behind.
+  float reach(Vec3 origin) const {
+    btVector3 low, high;
+    broadphase.getBroadphaseAabb(low, high);
+    float farthest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 p{(corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(), (corner & 4) ? high.z() : low.z()};
+      farthest = std::max(farthest, distance(origin, p));
+    }
+    return farthest + kReachMargin;
+  }
+
+  // Direction normalised and length made finite; false when there is nothing to cast.
+  bool prepareCast(Vec3 origin, Vec3& direction, float& length) {
+    direction = direction.normalized();
+    if (!finite(origin) || direction == Vec3::zero() || std::isnan(length) || length <= 0 || colliders.empty()) return false;
+    syncIfMoved();
+    length = std::min(length, reach(origin));
+    return true;
+  }
+
+  std::vector<RayCallback::Found> castRay(Vec3 origin, Vec3 direction, float length, const QueryFilter& filter, bool all) {
+    RayCallback callback(filter, all);
+    world.rayTest(toBt(origin), toBt(origin + direction * length), callback);
+    return std::move(callback.hits);
+  }
+
+  std::optional<RayHit> sweep(const btConvexShape& shape, Quat rotation, Vec3 origin, Vec3 direction, float maxDistance,
+                              const QueryFilter& filter) {
+    float length = maxDistance;
+    if (!prepareCast(origin, direction, length)) return std::nullopt;
+    SweepCallback callback(filter, direction);
+    world.convexSweepTest(&shape, pose(origin, rotation), pose(origin + direction * length, rotation), callback);
+    if (!callback.proxy) return std::nullopt;
+    return makeHit(*callback.proxy, callback.hitPoint, callback.hitNormal, callback.m_closestHitFraction * length);
+  }
+
+  OverlapCallback overlap(btCollisionShape& shape, Vec3 position, Quat rotation, const QueryFilter& filter) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose(position, rotation));
+    OverlapCallback callback(filter, probe);
+    if (finite(position) && !colliders.empty()) {
+      syncIfMoved();
+      world.contactTest(&probe, callback);
+    }
+    return callback;
+  }
+
+  // A capsule shape between two end centres, and the rotation that lays its y axis along them.
+  static btCapsuleShape capsuleBetween(Vec3 end1, Vec3 end2, float radius, Quat& rotation, Vec3& middle) {
+    const Vec3 axis = end2 - end1;
+    rotation = axis.length() > kEpsilon ? Quat::fromTo(Vec3::up(), axis.normalized()) : Quat::identity();
+    middle = (end1 + end2) * 0.5f;
+    return btCapsuleShape(std::max(radius, kMinimumHalfExtent), axis.length());
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::gravity() const { return fromBt(m->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+  if (!finite(g)) return;
+  m->world.setGravity(toBt(g));
+  for (auto& b : m->bodies) m->applySettings(*b);
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
+  if (!m->prepareCast(origin, direction, maxDistance)) return std::nullopt;
+  auto hits = m->castRay(origin, direction, maxDistance, filter, false);
+  if (hits.empty()) return std::nullopt;
+  const auto& nearest = *std::min_element(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+  const float distance = nearest.fraction * maxDistance;
+  return makeHit(*nearest.proxy, origin + direction * distance, nearest.normal, distance);
+}
+
+std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
+  std::vector<RayHit> out;
+  if (!m->prepareCast(origin, direction, maxDistance)) return out;
+  auto hits = m->castRay(origin, direction, maxDistance, filter, true);
+  std::sort(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+  for (const auto& h : hits) {
+    // A mesh reports each triangle the ray crosses; a collider appears once, at its nearest.
+    if (std::any_of(out.begin(), out.end(), [&](const RayHit& r) { return r.collider == h.proxy->collider; })) continue;
+    const float distance = h.fraction * maxDistance;
+    out.push_back(makeHit(*h.proxy, origin + direction * distance, h.normal, distance));
+  }
+  return out;
+}
+
+std::optional<RayHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                               const QueryFilter& filter) {
+  btSphereShape sphere(std::max(radius, kMinimumHalfExtent));
+  return m->sweep(sphere, Quat::identity(), origin, direction, maxDistance, filter);
+}
+
+std::optional<RayHit> PhysicsWorld::capsuleCast(Vec3 end1, Vec3 end2, float radius, Vec3 direction, float maxDistance,
+                                                const QueryFilter& filter) {
+  Quat rotation;
+  Vec3 middle;
+  btCapsuleShape capsule = Impl::capsuleBetween(end1, end2, radius, rotation, middle);
+  return m->sweep(capsule, rotation, middle, direction, maxDistance, filter);
+}
+
+std::vector<Collider*> PhysicsWorld::sphereOverlap(Vec3 center, float radius, const QueryFilter& filter) {
+  btSphereShape sphere(std::max(radius, kMinimumHalfExtent));
+  std::vector<Collider*> out;
+  for (ColliderProxy* p : m->overlap(sphere, center, Quat::identity(), filter).found) out.push_back(p->collider);
+  return out;
+}
+
+Vec3 PhysicsWorld::capsulePushOut(Vec3 end1, Vec3 end2, float radius, const QueryFilter& filter) {
+  Quat rotation;
+  Vec3 middle;
+  btCapsuleShape capsule = Impl::capsuleBetween(end1, end2, radius, rotation, middle);
+  QueryFilter solid = filter;
+  solid.triggers = TriggerQuery::Ignore;
+  return m->overlap(capsule, middle, rotation, solid).deepest;
+}
+
+void PhysicsWorld::add(Collider& collider) {
+  if (collider.m_proxy) return;
+  auto proxy = std::make_unique<ColliderProxy>();
+  proxy->collider = &collider;
+  collider.m_proxy = proxy.get();
+  m->colliders.push_back(std::move(proxy));
+  m->attach(*collider.m_proxy);
+  m->fresh.push_back(collider.m_proxy);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+  ColliderProxy* proxy = collider.m_proxy;
+  if (!proxy) return;
+  m->detach(*proxy);
+  collider.m_proxy = nullptr;
+  std::erase(m->fresh, proxy);
+  std::erase_if(m->colliders, [&](const std::unique_ptr<ColliderProxy>& p) { return p.get() == proxy; });
+  m->contactPairs.removeAllWith(collider);
+  m->leave(m->triggerPairs.removeAllWith(collider));
+}
+
+void PhysicsWorld::add(RigidBody& body) {
+  if (body.m_proxy) return;
+  SceneObject& object = body.object();
+  if (Impl::registeredBodyOf(object)) {
+    engine().log().error(body.describe() + ": the object already has a body; this one is ignored");
+    return;
+  }
+  auto proxy = std::make_unique<BodyProxy>();
+  BodyProxy& b = *proxy;
+  b.body = &body;
+  b.owner = {&object, nullptr, &b};
+  b.compound = std::make_unique<btCompoundShape>();
+  b.rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, b.compound.get()));
+  b.rigid->setUserPointer(&b.owner);
+  b.position = b.stepStart = body.transform().position();
+  b.rotation = body.transform().rotation();
+  const btTransform t = pose(b.position, b.rotation);
+  b.rigid->setWorldTransform(t);
+  b.rigid->setInterpolationWorldTransform(t);
+  body.m_proxy = &b;
+  m->bodies.push_back(std::move(proxy));
+  m->rebuildBody(b);
+  m->rebindObject(object);
+  b.rigid->setLinearVelocity(toBt(body.m_velocity));
+  b.rigid->setAngularVelocity(toBt(body.m_angularVelocity * kDegToRad));
+}
+
+void PhysicsWorld::remove(RigidBody& body) {
+  BodyProxy* b = body.m_proxy;
+  if (!b) return;
+  body.m_velocity = fromBt(b->rigid->getLinearVelocity());
+  body.m_angularVelocity = fromBt(b->rigid->getAngularVelocity()) * kRadToDeg;
+  m->world.removeRigidBody(b->rigid.get());
+  m->wakeAround(*b->rigid);
+  for (ColliderProxy* part : b->parts) part->body = nullptr;
+  body.m_proxy = nullptr;
+  std::erase_if(m->bodies, [&](const std::unique_ptr<BodyProxy>& p) { return p.get() == b; });
+  m->rebindObject(body.object());
+}
+
+void PhysicsWorld::refresh(Collider& collider) {
+  if (collider.m_proxy) m->syncCollider(*collider.m_proxy);
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return m->colliders.size(); }
+
+std::size_t PhysicsWorld::bodyCount() const { return m->bodies.size(); }
+
+void PhysicsWorld::physicsStep(float dt) {
+  m->syncAll();
+  m->measureVelocities(dt);
+  m->world.stepSimulation(dt, 0);
+  m->writeBack();
+  m->report();
+}
+
+// ---- body state for RigidBody ----
+
+Vec3 PhysicsWorld::velocity(const RigidBody& body) const {
+  return body.m_proxy ? fromBt(body.m_proxy->rigid->getLinearVelocity()) : body.m_velocity;
+}
+
+Vec3 PhysicsWorld::angularVelocity(const RigidBody& body) const {
+  return body.m_proxy ? fromBt(body.m_proxy->rigid->getAngularVelocity()) * kRadToDeg : body.m_angularVelocity;
+}
+
+void PhysicsWorld::setVelocities(RigidBody& body, Vec3 velocity, Vec3 degreesPerSecond) {
+  if (!body.m_proxy) return;
+  btRigidBody& rigid = *body.m_proxy->rigid;
+  rigid.setLinearVelocity(toBt(velocity));
+  rigid.setAngularVelocity(toBt(degreesPerSecond * kDegToRad));
+  rigid.activate(true);
+}
+
+void PhysicsWorld::push(RigidBody& body, Vec3 amount, bool impulse) {
+  if (!body.m_proxy || !finite(amount)) return;
+  btRigidBody& rigid = *body.m_proxy->rigid;
+  if (impulse) rigid.applyCentralImpulse(toBt(amount));
+  else rigid.applyCentralForce(toBt(amount));
+  rigid.activate(true);
+}
+
+void PhysicsWorld::wakeUp(RigidBody& body) {
+  if (body.m_proxy) body.m_proxy->rigid->activate(true);
+}
+
+bool PhysicsWorld::sleeping(const RigidBody& body) const {
+  return body.m_proxy && body.m_proxy->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+}  // namespace platform
