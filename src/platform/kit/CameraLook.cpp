@@ -1,0 +1,125 @@
+#include "platform/kit/CameraLook.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+
+static const Registration<HeadBob> headBobType("HeadBob", [](auto& t) {
+  t.field("MainCamera", &HeadBob::MainCamera);
+  t.field("BobFrequency", &HeadBob::BobFrequency);
+  t.field("BobHeight", &HeadBob::BobHeight);
+  t.field("BobSwayAngle", &HeadBob::BobSwayAngle);
+  t.field("BobSideMovement", &HeadBob::BobSideMovement);
+  t.field("heightSpeedMultiplier", &HeadBob::heightSpeedMultiplier);
+  t.field("strideSpeedLengthen", &HeadBob::strideSpeedLengthen);
+  t.field("jumpLandMove", &HeadBob::jumpLandMove);
+  t.field("jumpLandTilt", &HeadBob::jumpLandTilt);
+});
+
+static const Registration<CameraLook> cameraLookType("CameraLook", [](auto& t) {
+  t.field("inputProvider", &CameraLook::inputProvider);
+  t.field("footsteps", &CameraLook::footsteps);
+  t.field("body", &CameraLook::body);
+  t.field("headBob", &CameraLook::headBob);
+  t.field("sensitivity", &CameraLook::sensitivity);
+  t.field("minimumPitch", &CameraLook::minimumPitch);
+  t.field("maximumPitch", &CameraLook::maximumPitch);
+  t.field("smoothTime", &CameraLook::smoothTime);
+  t.field("lockCursor", &CameraLook::lockCursor);
+});
+
+namespace {
+
+constexpr float kMovingSpeed = 0.1f;     // slower than this the body counts as standing
+constexpr float kStrideScale = 3.0f;     // about two steps a second at walking speed
+constexpr float kIntensitySpeed = 2.0f;  // speed x heightSpeedMultiplier that bobs fully
+constexpr float kLandRecovery = 4.0f;    // per second
+constexpr float kTwoPi = 2.0f * kPi;
+
+}  // namespace
+
+void CameraLook::onCreate() {
+  if (!inputProvider) inputProvider = object().getComponent<InputProvider>();
+  if (!footsteps) footsteps = object().getComponent<FootstepPlayer>();
+  if (!body) body = object().getComponent<CharacterCapsule>();
+}
+
+void CameraLook::onLevelStart() {
+  m_yaw = m_targetYaw = transform().eulerAngles().y;
+  if (SceneObject* camera = headBob.MainCamera.get()) {
+    m_cameraRest = camera->transform().localPosition();
+    m_pitch = m_targetPitch = deltaAngle(0, camera->transform().localEulerAngles().x) * -1.0f;
+  }
+  if (lockCursor && !(inputProvider && inputProvider->touchInUse())) {
+    Input& input = engine().system<Input>();
+    input.setCursorLocked(true);
+    input.setCursorVisible(false);
+  }
+}
+
+void CameraLook::tick(float dt) {
+  if (dt <= 0) return;  // paused: the view holds still
+  turn(dt);
+}
+
+void CameraLook::turn(float dt) {
+  Vec2 look = inputProvider ? inputProvider->lookInput() : Vec2{};
+  if (!std::isfinite(look.x) || !std::isfinite(look.y)) look = {};
+  m_targetYaw += look.x * sensitivity;
+  m_targetPitch = clamp(m_targetPitch + look.y * sensitivity, minimumPitch, maximumPitch);
+  float follow = smoothTime > 0 ? clamp01(dt / smoothTime) : 1.0f;
+  m_yaw = lerp(m_yaw, m_targetYaw, follow);
+  m_pitch = lerp(m_pitch, m_targetPitch, follow);
+  transform().setLocalEulerAngles({0, m_yaw, 0});
+}
+
+void CameraLook::lateTick(float dt) {
+  if (dt <= 0) return;
+  bob(dt);
+}
+
+void CameraLook::bob(float dt) {
+  SceneObject* camera = headBob.MainCamera.get();
+  if (!camera) return;
+  const bool grounded = body && body->isGrounded();
+  Vec3 velocity = body ? body->velocity() : Vec3{};
+  const float speed = Vec3{velocity.x, 0, velocity.z}.length();
+
+  if (grounded && !m_wasGrounded) {
+    m_landDip = 1;
+    m_landed = true;
+  }
+  m_wasGrounded = grounded;
+  m_landDip = std::max(0.0f, m_landDip - dt * kLandRecovery);
+
+  const HeadBob& b = headBob;
+  if (grounded && speed > kMovingSpeed) {
+    float before = m_cycle;
+    m_cycle += dt * b.BobFrequency * speed / (1.0f + speed * b.strideSpeedLengthen) / kStrideScale;
+    if (std::floor(m_cycle * 2.0f) != std::floor(before * 2.0f)) step();
+  }
+  float intensity = grounded ? clamp01(speed * b.heightSpeedMultiplier / kIntensitySpeed) : 0.0f;
+  float wave = std::sin(m_cycle * kTwoPi);
+  Vec3 offset{b.BobSideMovement * intensity * wave,
+              -b.BobHeight * intensity * std::fabs(wave) - b.jumpLandMove * 0.1f * m_landDip, 0};
+  camera->transform().setLocalPosition(m_cameraRest + offset);
+  camera->transform().setLocalEulerAngles(
+      {-m_pitch + b.jumpLandTilt * m_landDip, 0, b.BobSwayAngle * intensity * wave});
+}
+
+void CameraLook::step() {
+  if (!footsteps) return;
+  if (m_landed) {
+    m_landed = false;
+    footsteps->ResetFootstepSounds();
+  } else {
+    footsteps->PlayFootstepSounds();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Sample {
+  long frame;
+  float x, y, z;
+  std::vector<std::string> log;
+};
+
+// Runs the game headless on the house with a bot script, through the path a person uses.
+std::vector<Sample> runBot(const std::string& script) {
+  fs::path folder = fs::temp_directory_path() / ("grimhold-bot-" + std::to_string(std::rand()));
+  fs::create_directories(folder);
+  fs::path trace = folder / "trace.jsonl";
+  std::string command = std::string(GRIMHOLD_BINARY) + " --headless --level Sandbox_House --frames 900" +
+                        " --data " + GRIMHOLD_SOURCE_DIR + "/data --prefs " + (folder / "prefs.json").string() +
+                        " --input " + GRIMHOLD_SOURCE_DIR + "/tests/data/bots/" + script + " --trace " +
+                        trace.string() + " > " + (folder / "out.txt").string() + " 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<Sample> samples;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    auto& p = j["Player"].at(0);
+    samples.push_back({j["frame"].get<long>(), p[0].get<float>(), p[1].get<float>(), p[2].get<float>(),
+                       j["log"].get<std::vector<std::string>>()});
+  }
+  fs::remove_all(folder);
+  return samples;
+}
+
+TEST(SandboxHouseBotTest, WalksThroughTheDoorwayAndCrawlsUnderTheLowPassage) {
+  auto samples = runBot("sandbox_house_walk.txt");
+  ASSERT_GT(samples.size(), 100u);
+  bool throughDoorway = false;
+  for (const Sample& s : samples) {
+    for (const std::string& line : s.log) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
+    // The dividing wall stands at z 6..6.4; its only opening is the doorway at x -4.5..-2.5.
+    if (s.z > 6.0f && s.z < 6.4f) {
+      throughDoorway = true;
+      EXPECT_GT(s.x, -4.5f);
+      EXPECT_LT(s.x, -2.5f);
+    }
+    // Under the soffit (z 13..15) the body stays on the floor: it crawls, it does not climb.
+    if (s.z > 13.0f && s.z < 15.0f) EXPECT_LT(s.y, 0.2f) << "frame " << s.frame;
+  }
+  EXPECT_TRUE(throughDoorway);
+  EXPECT_GT(samples.back().z, 20.0f);  // the far end of the hall
+}
+
+TEST(SandboxHouseBotTest, AStandingBodyDoesNotFitUnderTheLowPassage) {
+  auto samples = runBot("sandbox_house_walk_standing.txt");
+  ASSERT_FALSE(samples.empty());
+  float furthest = -100;
+  for (const Sample& s : samples) furthest = std::max(furthest, s.z);
+  EXPECT_LT(furthest, 13.0f);
+  EXPECT_GT(furthest, 12.0f);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes the small sounds under data/resources with SoX and espeak-ng (Debian packages sox,
+# espeak-ng). Run from the project folder; the files are committed, this records how.
+set -euo pipefail
+out=data/resources
+steps="$out/Sounds/Player"
+mkdir -p "$steps" "$out/Voice acting/Alan/Rus" "$out/Voice acting/Alan/Eng"
+
+# Footsteps: short filtered noise bursts; wood is lower and duller than tile.
+step() { sox -n -r 22050 -c 1 -C 0 "$1" synth 0.09 "$2" lowpass "$3" fade q 0.005 0.09 0.06 vol "$4"; }
+step "$steps/wood_step_1.ogg" brownnoise 900 0.8
+step "$steps/wood_step_2.ogg" brownnoise 700 0.7
+step "$steps/tile_step_1.ogg" pinknoise 3500 0.5
+step "$steps/tile_step_2.ogg" pinknoise 2800 0.45
+sox -n -r 22050 -c 1 -C 0 "$steps/jump.ogg" synth 0.12 brownnoise lowpass 600 fade q 0.01 0.12 0.08 vol 0.6
+sox -n -r 22050 -c 1 -C 0 "$steps/land.ogg" synth 0.2 brownnoise lowpass 400 fade q 0.002 0.2 0.15 vol 0.9
+
+# The player's line in both languages.
+say() {
+  espeak-ng -v "$1" -s 150 -w /tmp/grimhold-line.wav "$2"
+  sox /tmp/grimhold-line.wav -r 22050 -c 1 -C 0 "$3"
+  rm -f /tmp/grimhold-line.wav
+}
+say ru "Где я? Надо выбираться отсюда." "$out/Voice acting/Alan/Rus/Alan_WakeUp.ogg"
+say en "Where am I? I have to get out of here." "$out/Voice acting/Alan/Eng/Alan_WakeUp.ogg"
