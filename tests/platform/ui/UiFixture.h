@@ -38,6 +38,8 @@ class PointerLog : public Component, public PointerHandler {
 
 class UiFixture {
  public:
+  explicit UiFixture(bool useRepoData = false) : t(useRepoData) {}
+
   testing_support::TestEngine t;
   UiSystem& ui = UiSystem::current();
   Input& in = Input::current();

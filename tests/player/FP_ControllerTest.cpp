@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "localization/Subtitles.h"
+#include "platform/data/PreferenceStore.h"
+#include "platform/kit/InputProvider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/UiFixture.h"
+#include "player/FP_Controller.h"
+#include "player/PlayerManager.h"
+
+using namespace platform;
+
+namespace {
+
+// A player rig on a wide floor, with the touch controls on a canvas, in the project's data
+// (its step sounds and the player's voice lines).
+class FP_ControllerTest : public ::testing::Test, public ui_test::UiFixture {
+ protected:
+  FP_ControllerTest() : ui_test::UiFixture(true) {}
+
+  SceneObject& box(const std::string& name, Vec3 centre, Vec3 size, Vec3 euler = {}, const char* tag = "Wood") {
+    SceneObject& o = t->scene().createObject(name);
+    o.tag = tag;
+    o.transform().setPosition(centre);
+    o.transform().setEulerAngles(euler);
+    o.addComponent<BoxCollider>().size = size;
+    return o;
+  }
+
+  SceneObject& floor = box("Floor", {0, -0.1f, 0}, {60, 0.2f, 60});
+  SceneObject& c = canvas();
+  Joystick& stick = [&]() -> Joystick& {
+    auto& j = image(c, "Stick", {{100, 100}, {300, 300}}).object().addComponent<Joystick>();
+    j.movementRange = 100;
+    return j;
+  }();
+  HoldButton& runButton = image(c, "Run", {{1600, 100}, {1800, 300}}).object().addComponent<HoldButton>();
+  Image& crouchButton = image(c, "Crouch", {{1600, 400}, {1800, 600}});
+
+  SceneObject& player = [&]() -> SceneObject& {
+    SceneObject& p = t->scene().createObject("Player");
+    p.tag = "Player";
+    p.transform().setPosition({0, 0.15f, 0});
+    auto& capsule = p.addComponent<CharacterCapsule>();
+    capsule.height = 2;
+    capsule.radius = 0.4f;
+    capsule.center = {0, 0.9f, 0};
+    capsule.skinWidth = 0.02f;
+    auto& provider = p.addComponent<InputProvider>();
+    provider.moveJoystick = &stick;
+    provider.runButton = &runButton;
+    provider.crouchButton = &crouchButton.object().addComponent<Toggle>();
+    auto& steps = p.addComponent<FootstepPlayer>();
+    steps.jumpSound = AudioClip::load("Sounds/Player/jump");
+    steps.landSound = AudioClip::load("Sounds/Player/land");
+    SceneObject& mouth = t->scene().createObject("Mouth", &p);
+    auto& fp = p.addComponent<FP_Controller>();
+    fp.Mouth = &mouth.addComponent<AudioSource>();
+    fp.ChangeStateBtn = &crouchButton;
+    return p;
+  }();
+  FP_Controller& fp = *player.getComponent<FP_Controller>();
+  CharacterCapsule& capsule = *player.getComponent<CharacterCapsule>();
+
+  void SetUp() override { t.step(5); }
+  void hold(Key k) { in.feedKey(k, true); }
+  void release(Key k) { in.feedKey(k, false); }
+  Vec3 position() const { return player.transform().position(); }
+  bool landSoundPlaying() const {
+    return fp.JumpLandSource->isPlaying() && fp.JumpLandSource->clip == fp.footSteps->landClip();
+  }
+};
+
+TEST_F(FP_ControllerTest, KeyboardSpeedsStraightAndDiagonal) {
+  struct Case {
+    std::vector<Key> keys;
+    float vx, vz;
+  };
+  const float diagonal = 6 * 0.7071f;
+  for (const Case& k : {Case{{Key::W}, 0, 6}, Case{{Key::W, Key::D}, diagonal, diagonal}, Case{{Key::S, Key::A}, -diagonal, -diagonal}}) {
+    for (Key key : k.keys) hold(key);
+    t.stepSeconds(0.6f);  // past the axis easing
+    EXPECT_NEAR(capsule.velocity().x, k.vx, 0.05f);
+    EXPECT_NEAR(capsule.velocity().z, k.vz, 0.05f);
+    for (Key key : k.keys) release(key);
+    t.stepSeconds(0.6f);
+  }
+}
+
+TEST_F(FP_ControllerTest, TouchRunningAddsAFullUnitOfForwardInputButNotWhileCrouched) {
+  fp.playerInput->setTouchInUse(true);
+  fingerDown(0, {200, 300});     // the stick pushed fully forward
+  fingerDown(1, {1700, 200});    // run held
+  t.stepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(fp.inputZ, 2.0f);
+  EXPECT_NEAR(capsule.velocity().z, 2 * 1.35f * fp.walkSpeed, 0.05f);
+
+  fingerDown(2, {1700, 500});  // crouch toggle on
+  fingerUp(2, {1700, 500});
+  t.stepSeconds(1.0f);
+  EXPECT_TRUE(fp.isCrouching);
+  EXPECT_EQ(fp.runState, 0);
+  EXPECT_NEAR(capsule.velocity().z, fp.crouchSpeed, 0.05f);
+}
+
+TEST_F(FP_ControllerTest, HeldJumpDoesNotJumpAgainUntilReleasedOnTheGround) {
+  auto airborneStarts = [&](float seconds) {
+    int starts = 0;
+    bool wasUp = false;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      t.step();
+      bool up = position().y > 0.3f;
+      if (up && !wasUp) ++starts;
+      wasUp = up;
+    }
+    return starts;
+  };
+  hold(Key::Space);
+  EXPECT_EQ(airborneStarts(3.0f), 1);  // one jump, then held on the ground
+  release(Key::Space);
+  t.stepSeconds(0.1f);
+  hold(Key::Space);
+  EXPECT_EQ(airborneStarts(1.0f), 1);
+}
+
+TEST_F(FP_ControllerTest, SlidesDownSlopesSteeperThanTheLimitOnlyWhenSlow) {
+  struct Case {
+    float slope;
+    bool slides;
+  };
+  for (Case k : {Case{60, true}, Case{30, false}}) {
+    SCOPED_TRACE(k.slope);
+    SceneObject& ramp = box("Ramp", {0, 3, 20}, {8, 0.4f, 12}, {-k.slope, 0, 0});
+    player.transform().setPosition({0, 7.5f, 20});
+    t.stepSeconds(1.0f);
+    float z = position().z;
+    t.stepSeconds(0.5f);
+    EXPECT_EQ(fp.sliding, k.slides);
+    EXPECT_EQ(position().z < z - 0.3f, k.slides);  // slid downhill (towards -z)
+    t->scene().destroy(ramp);
+    player.transform().setPosition({0, 0.15f, 0});
+    t.stepSeconds(0.5f);
+  }
+  hold(Key::W);
+  t.stepSeconds(0.6f);
+  EXPECT_FALSE(fp.CanSlide());  // walking at full speed
+  release(Key::W);
+  t.stepSeconds(0.6f);
+  EXPECT_TRUE(fp.CanSlide());
+}
+
+TEST_F(FP_ControllerTest, LandingSoundAfterAFallButNotAfterAStep) {
+  box("Step", {0, 0.125f, 11}, {4, 0.25f, 18});
+  hold(Key::W);
+  for (int i = 0; i < 60; ++i) {
+    t.step();
+    EXPECT_FALSE(landSoundPlaying()) << "frame " << i;
+  }
+  release(Key::W);
+  EXPECT_GT(position().y, 0.3f);  // up on the step
+
+  player.transform().setPosition({0, 3.5f, -6});
+  t.stepSeconds(0.2f);
+  EXPECT_EQ(fp.landTimer, 1);
+  for (int i = 0; i < 120 && !fp.grounded; ++i) t.step();
+  EXPECT_TRUE(fp.grounded);
+  EXPECT_TRUE(landSoundPlaying());
+}
+
+TEST_F(FP_ControllerTest, CrouchKeyIsIgnoredWhileChangingHeightOrWhenStandingIsForbidden) {
+  in.feedKey(Key::LeftControl, true);
+  t.step();
+  in.feedKey(Key::LeftControl, false);
+  t.step();
+  EXPECT_TRUE(fp.crouch);
+  EXPECT_FALSE(fp.ChangedState);
+  EXPECT_FALSE(crouchButton.hitTestable);
+  in.feedKey(Key::LeftControl, true);  // pressed again halfway down: ignored
+  t.step();
+  in.feedKey(Key::LeftControl, false);
+  t.step();
+  EXPECT_TRUE(fp.crouch);
+  t.stepSeconds(1.0f);
+  EXPECT_TRUE(fp.ChangedState);
+  EXPECT_TRUE(crouchButton.hitTestable);
+  EXPECT_NEAR(capsule.height, 1.0f, 0.01f);
+
+  fp.SetCantStand(true);
+  EXPECT_FALSE(crouchButton.object().activeSelf());
+  in.feedKey(Key::LeftControl, true);
+  t.step();
+  in.feedKey(Key::LeftControl, false);
+  t.step();
+  EXPECT_TRUE(fp.crouch);
+  fp.SetCantStand(false);
+  EXPECT_TRUE(crouchButton.object().activeSelf());
+}
+
+TEST_F(FP_ControllerTest, TrappedBodyAccumulatesGravityWithoutMoving) {
+  player.transform().setPosition({0, 5, 0});
+  t.stepSeconds(0.1f);
+  ASSERT_FALSE(fp.grounded);
+  fp.trapped = true;
+  Vec3 before = position();
+  float fallSpeed = fp.moveDirection.y;
+  t.stepSeconds(0.5f);
+  EXPECT_EQ(position(), before);
+  EXPECT_NEAR(fp.moveDirection.y, fallSpeed - fp.gravity * 0.5f, 0.5f);
+}
+
+TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
+  auto& subtitles = t->scene().createObject("Subtitles").addComponent<Subtitles>();
+  auto line = AudioClip::load("Voice acting/Alan/Rus/Alan_WakeUp");
+  ASSERT_NE(line, nullptr);
+  struct Case {
+    int languageNum;
+    const char* folder;
+  };
+  for (Case k : {Case{0, "/Rus/"}, Case{1, "/Eng/"}, Case{7, "/Rus/"}}) {
+    t->preferences().setInt("LanguageNum", k.languageNum);
+    fp.Mouth->stop();
+    fp.Say(line);
+    ASSERT_TRUE(fp.Mouth->isPlaying());
+    EXPECT_NE(fp.Mouth->clip->assetPath().find(k.folder), std::string::npos) << fp.Mouth->clip->assetPath();
+    EXPECT_EQ(subtitles.lastLine, "Alan_WakeUp");
+  }
+  t.stepSeconds(0.5f);
+  float playedFor = fp.Mouth->time();
+  EXPECT_GT(playedFor, 0.4f);
+  fp.Say(line);  // the same line is already playing: not restarted
+  EXPECT_FLOAT_EQ(fp.Mouth->time(), playedFor);
+}
+
+TEST_F(FP_ControllerTest, DelayedLineIsNotSaidAfterDeath) {
+  auto& manager = t->scene().createObject("PlayerManager").addComponent<PlayerManager>();
+  auto line = AudioClip::load("Voice acting/Alan/Eng/Alan_WakeUp");
+  fp.SayWithDelay(line, 0.5f);
+  manager.IsDead = true;
+  t.stepSeconds(1.0f);
+  EXPECT_FALSE(fp.Mouth->isPlaying());
+  manager.IsDead = false;
+  fp.SayWithDelay(line, 0.2f);
+  t.stepSeconds(0.3f);
+  EXPECT_TRUE(fp.Mouth->isPlaying());
+}
+
+TEST_F(FP_ControllerTest, CrouchedStartKeepsTheFeetOnTheFloor) {
+  SceneObject& other = t->scene().createObject("Crouched player");
+  other.transform().setPosition({5, 0.15f, 5});
+  auto& cap = other.addComponent<CharacterCapsule>();
+  cap.height = 2;
+  cap.radius = 0.4f;
+  cap.center = {0, 0.9f, 0};
+  auto& second = other.addComponent<FP_Controller>();
+  EXPECT_TRUE(t->log().contains("More than one FP_Controller"));
+  EXPECT_EQ(FP_Controller::instance, &fp);
+  second.CrouchAtStart = true;
+  t.stepSeconds(1.0f);
+  EXPECT_NEAR(cap.height, 1.0f, 0.01f);
+  EXPECT_NEAR(cap.center.y, 0.4f, 0.01f);
+  EXPECT_NEAR(other.transform().position().y, 0.15f, 0.1f);  // did not sink or fall
+  EXPECT_TRUE(second.crouch);
+}
+
+}  // namespace
