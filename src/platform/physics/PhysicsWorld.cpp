@@ -69,6 +69,7 @@ struct ColliderProxy {
   ColliderGeometry geometry;
   Vec3 position;
   Quat rotation;
+  std::uint64_t syncedAt = 0;  // the transform change count when it was last taken
   bool trigger = false;
   bool mobile = false;
   // Centre at the start of the last step, and the speed it moved at since the step before.
@@ -84,6 +85,7 @@ struct BodyProxy {
   PhysicsOwner owner;
   Vec3 position;  // as last written to or taken from the transform
   Quat rotation;
+  std::uint64_t syncedAt = 0;
   struct Settings {
     float mass = 1;
     bool kinematic = false;
@@ -482,6 +484,7 @@ struct PhysicsWorld::Impl {
   }
 
   void syncCollider(ColliderProxy& p) {
+    p.syncedAt = Transform::changeCount();
     const Collider& c = *p.collider;
     if (c.isTrigger != p.trigger || bodyTaking(c) != p.body) return rebind(p);
     const ColliderGeometry geometry = c.worldGeometry();
@@ -543,6 +546,7 @@ struct PhysicsWorld::Impl {
   }
 
   void syncBody(BodyProxy& b) {
+    b.syncedAt = Transform::changeCount();
     const RigidBody& r = *b.body;
     if (!(settingsOf(r) == b.settings)) {
       world.removeRigidBody(b.rigid.get());
@@ -573,8 +577,16 @@ struct PhysicsWorld::Impl {
     fresh.clear();
   }
 
+  // Before a query: only what moved since it was last taken, and colliders just added.
   void syncIfMoved() {
-    if (!synced || Transform::changeCount() != syncedChanges) return syncAll();
+    if (!synced) return syncAll();
+    if (Transform::changeCount() != syncedChanges) {
+      for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i]->collider->transform().lastChange() > colliders[i]->syncedAt) syncCollider(*colliders[i]);
+      for (auto& b : bodies)
+        if (b->body->transform().lastChange() > b->syncedAt) syncBody(*b);
+      syncedChanges = Transform::changeCount();
+    }
     for (std::size_t i = 0; i < fresh.size(); ++i) syncCollider(*fresh[i]);
     fresh.clear();
   }
