@@ -46,6 +46,9 @@ Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 btTransform pose(Vec3 position, Quat rotation) { return btTransform(toBt(rotation), toBt(position)); }
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+// A size fit for Bullet: finite and not vanishing.
+float usable(float size) { return std::isfinite(size) ? std::max(size, kMinimumHalfExtent) : kMinimumHalfExtent; }
 
 }  // namespace
 
@@ -354,16 +357,15 @@ struct PhysicsWorld::Impl {
     switch (g.kind) {
       case ColliderGeometry::Kind::Box: {
         const Vec3 half = g.size * 0.5f;
-        const Vec3 safe{std::max(half.x, kMinimumHalfExtent), std::max(half.y, kMinimumHalfExtent),
-                        std::max(half.z, kMinimumHalfExtent)};
+        const Vec3 safe{usable(half.x), usable(half.y), usable(half.z)};
         auto box = std::make_unique<btBoxShape>(toBt(safe));
         box->setMargin(std::min(kBoxMargin, kBoxMarginShare * std::min({safe.x, safe.y, safe.z})));
         return box;
       }
-      case ColliderGeometry::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(g.radius, kMinimumHalfExtent));
+      case ColliderGeometry::Kind::Sphere: return std::make_unique<btSphereShape>(usable(g.radius));
       case ColliderGeometry::Kind::Capsule: {
-        const float radius = std::max(g.radius, kMinimumHalfExtent);
-        const float between = std::max(0.0f, g.height - 2 * radius);
+        const float radius = usable(g.radius);
+        const float between = std::max(0.0f, usable(g.height) - 2 * radius);
         if (g.axis == Axis::X) return std::make_unique<btCapsuleShapeX>(radius, between);
         if (g.axis == Axis::Z) return std::make_unique<btCapsuleShapeZ>(radius, between);
         return std::make_unique<btCapsuleShape>(radius, between);
@@ -411,12 +413,21 @@ struct PhysicsWorld::Impl {
 
   static Vec3 centreOf(const ColliderProxy& p) { return p.position + p.rotation * p.geometry.center; }
 
+  // A pose that is not finite would poison Bullet's broadphase: the last good one stays.
+  static bool takePose(const Transform& t, Vec3& position, Quat& rotation) {
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    if (!finite(p) || !finite(q)) return false;
+    position = p;
+    rotation = q;
+    return true;
+  }
+
   void take(ColliderProxy& p) {
     const Collider& c = *p.collider;
     p.trigger = c.isTrigger;
     p.geometry = c.worldGeometry();
-    p.position = c.transform().position();
-    p.rotation = c.transform().rotation();
+    takePose(c.transform(), p.position, p.rotation);
   }
 
   void attach(ColliderProxy& p) {
@@ -490,9 +501,9 @@ struct PhysicsWorld::Impl {
     const ColliderGeometry geometry = c.worldGeometry();
     if (!(geometry == p.geometry)) return rebind(p);
     if (!p.standalone) return;
-    const Vec3 position = c.transform().position();
-    const Quat rotation = c.transform().rotation();
-    if (position == p.position && rotation == p.rotation) return;
+    Vec3 position = p.position;
+    Quat rotation = p.rotation;
+    if (!takePose(c.transform(), position, rotation) || (position == p.position && rotation == p.rotation)) return;
     p.position = position;
     p.rotation = rotation;
     wakeAround(*p.standalone);
@@ -553,9 +564,9 @@ struct PhysicsWorld::Impl {
       applySettings(b);
       world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
     }
-    const Vec3 position = r.transform().position();
-    const Quat rotation = r.transform().rotation();
-    if (position == b.position && rotation == b.rotation) return;
+    Vec3 position = b.position;
+    Quat rotation = b.rotation;
+    if (!takePose(r.transform(), position, rotation) || (position == b.position && rotation == b.rotation)) return;
     b.position = position;
     b.rotation = rotation;
     const btTransform t = pose(position, rotation);
@@ -780,7 +791,7 @@ struct PhysicsWorld::Impl {
     const Vec3 axis = end2 - end1;
     rotation = axis.length() > kEpsilon ? Quat::fromTo(Vec3::up(), axis.normalized()) : Quat::identity();
     middle = (end1 + end2) * 0.5f;
-    return btCapsuleShape(std::max(radius, kMinimumHalfExtent), axis.length());
+    return btCapsuleShape(usable(radius), axis.length());
   }
 };
 
@@ -821,12 +832,14 @@ std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float 
 
 std::optional<RayHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                const QueryFilter& filter) {
-  btSphereShape sphere(std::max(radius, kMinimumHalfExtent));
+  if (!std::isfinite(radius)) return std::nullopt;
+  btSphereShape sphere(usable(radius));
   return m->sweep(sphere, Quat::identity(), origin, direction, maxDistance, filter);
 }
 
 std::optional<RayHit> PhysicsWorld::capsuleCast(Vec3 end1, Vec3 end2, float radius, Vec3 direction, float maxDistance,
                                                 const QueryFilter& filter) {
+  if (!std::isfinite(radius) || !finite(end1) || !finite(end2)) return std::nullopt;
   Quat rotation;
   Vec3 middle;
   btCapsuleShape capsule = Impl::capsuleBetween(end1, end2, radius, rotation, middle);
@@ -834,13 +847,15 @@ std::optional<RayHit> PhysicsWorld::capsuleCast(Vec3 end1, Vec3 end2, float radi
 }
 
 std::vector<Collider*> PhysicsWorld::sphereOverlap(Vec3 center, float radius, const QueryFilter& filter) {
-  btSphereShape sphere(std::max(radius, kMinimumHalfExtent));
   std::vector<Collider*> out;
+  if (!std::isfinite(radius)) return out;
+  btSphereShape sphere(usable(radius));
   for (ColliderProxy* p : m->overlap(sphere, center, Quat::identity(), filter).found) out.push_back(p->collider);
   return out;
 }
 
 Vec3 PhysicsWorld::capsulePushOut(Vec3 end1, Vec3 end2, float radius, const QueryFilter& filter) {
+  if (!std::isfinite(radius) || !finite(end1) || !finite(end2)) return Vec3::zero();
   Quat rotation;
   Vec3 middle;
   btCapsuleShape capsule = Impl::capsuleBetween(end1, end2, radius, rotation, middle);
@@ -884,8 +899,8 @@ void PhysicsWorld::add(RigidBody& body) {
   b.compound = std::make_unique<btCompoundShape>();
   b.rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, b.compound.get()));
   b.rigid->setUserPointer(&b.owner);
-  b.position = b.stepStart = body.transform().position();
-  b.rotation = body.transform().rotation();
+  Impl::takePose(body.transform(), b.position, b.rotation);
+  b.stepStart = b.position;
   const btTransform t = pose(b.position, b.rotation);
   b.rigid->setWorldTransform(t);
   b.rigid->setInterpolationWorldTransform(t);
