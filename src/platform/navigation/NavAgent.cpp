@@ -22,7 +22,7 @@ static const Registration<NavAgent> navAgentType("NavAgent", [](auto& t) {
   t.field("radius", &NavAgent::radius);
   t.field("height", &NavAgent::height);
   t.field("stopped", &NavAgent::stopped);
-  t.operation("ResetPath", &NavAgent::resetPath);
+  t.operation("ClearPath", &NavAgent::clearPath);
 });
 
 namespace {
@@ -108,7 +108,7 @@ Vec3 NavAgent::velocity() const { return m_route->velocity; }
 
 const std::vector<Vec3>& NavAgent::pathCorners() const { return m_route->corners; }
 
-bool NavAgent::isOnNavMesh() const {
+bool NavAgent::onMesh() const {
   NavigationWorld* w = engine().findSystem<NavigationWorld>();
   return isActiveAndEnabled() && w && m_route->placed && m_route->meshVersion == w->meshVersion();
 }
@@ -156,7 +156,7 @@ bool NavAgent::warp(Vec3 position) {
   return true;
 }
 
-void NavAgent::resetPath() {
+void NavAgent::clearPath() {
   m_route->dropPath();
   m_route->destination = transform().position();
 }

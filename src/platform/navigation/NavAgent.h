@@ -44,8 +44,8 @@ class NavAgent : public Component {
   const std::vector<Vec3>& pathCorners() const;
   // Puts the agent and its object on the mesh point nearest `position`, dropping the path.
   bool warp(Vec3 position);
-  void resetPath();
-  bool isOnNavMesh() const;
+  void clearPath();
+  bool onMesh() const;
 
   void onEnable() override;
   void onDisable() override;

@@ -24,7 +24,7 @@ NavMeshParameters NavigationWorld::parameters() const {
 NavGeometry NavigationWorld::collectGeometry() const {
   NavGeometry geometry;
   for (Collider* c : engine().scene().findComponents<Collider>()) {
-    if (!c->isActiveAndEnabled() || c->isTrigger || c->attachedBody() || dynamic_cast<CharacterCapsule*>(c)) continue;
+    if (!c->isActiveAndEnabled() || c->trigger || c->attachedBody() || dynamic_cast<CharacterCapsule*>(c)) continue;
     geometry.add(c->worldMesh(), c->walkable);
   }
   return geometry;

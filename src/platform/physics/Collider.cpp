@@ -15,7 +15,7 @@ static const EnumRegistration<Axis> axisNames("Axis", {{"X", Axis::X}, {"Y", Axi
 
 static const Registration<Collider> colliderType("Collider", [](auto& t) {
   t.field("center", &Collider::center);
-  t.field("isTrigger", &Collider::isTrigger);
+  t.field("trigger", &Collider::trigger);
   t.field("walkable", &Collider::walkable);
 });
 

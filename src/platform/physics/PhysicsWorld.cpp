@@ -92,9 +92,9 @@ struct BodyProxy {
   struct Settings {
     float mass = 1;
     bool kinematic = false;
-    bool useGravity = true;
-    float drag = 0;
-    float angularDrag = 0;
+    bool gravity = true;
+    float linearDamping = 0;
+    float angularDamping = 0;
     bool operator==(const Settings&) const = default;
   } settings;
   Vec3 stepStart;
@@ -305,7 +305,7 @@ struct ContactEntry {
   ColliderPair pair;
   ColliderProxy* a;
   ColliderProxy* b;
-  std::vector<ContactPoint> pointsOnA;  // normals towards a
+  std::vector<Contact> pointsOnA;  // normals towards a
 };
 
 template <class F>
@@ -407,7 +407,7 @@ struct PhysicsWorld::Impl {
 
   // The body whose shape a collider becomes part of: solid, convex colliders of its object.
   static BodyProxy* bodyTaking(const Collider& c) {
-    if (c.isTrigger || isCapsule(c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
+    if (c.trigger || isCapsule(c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
     return registeredBodyOf(c.object());
   }
 
@@ -425,7 +425,7 @@ struct PhysicsWorld::Impl {
 
   void take(ColliderProxy& p) {
     const Collider& c = *p.collider;
-    p.trigger = c.isTrigger;
+    p.trigger = c.trigger;
     p.geometry = c.worldGeometry();
     takePose(c.transform(), p.position, p.rotation);
   }
@@ -497,7 +497,7 @@ struct PhysicsWorld::Impl {
   void syncCollider(ColliderProxy& p) {
     p.syncedAt = Transform::changeCount();
     const Collider& c = *p.collider;
-    if (c.isTrigger != p.trigger || bodyTaking(c) != p.body) return rebind(p);
+    if (c.trigger != p.trigger || bodyTaking(c) != p.body) return rebind(p);
     const ColliderGeometry geometry = c.worldGeometry();
     if (!(geometry == p.geometry)) return rebind(p);
     if (!p.standalone) return;
@@ -515,7 +515,7 @@ struct PhysicsWorld::Impl {
   // ---- bodies ----
 
   static BodyProxy::Settings settingsOf(const RigidBody& r) {
-    return {r.mass, r.isKinematic, r.useGravity, r.drag, r.angularDrag};
+    return {r.mass, r.kinematic, r.gravity, r.linearDamping, r.angularDamping};
   }
 
   void applySettings(BodyProxy& b) {
@@ -535,9 +535,9 @@ struct PhysicsWorld::Impl {
     rigid.setCollisionFlags(flags);
     rigid.forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rigid.setDeactivationTime(0);
-    rigid.setFlags(s.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    rigid.setGravity(s.useGravity ? world.getGravity() : btVector3(0, 0, 0));
-    rigid.setDamping(clamp01(s.drag), clamp01(s.angularDrag));
+    rigid.setFlags(s.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    rigid.setGravity(s.gravity ? world.getGravity() : btVector3(0, 0, 0));
+    rigid.setDamping(clamp01(s.linearDamping), clamp01(s.angularDamping));
     btVector3 centre;
     btScalar radius = 0;
     if (b.compound->getNumChildShapes() > 0) b.compound->getBoundingSphere(centre, radius);
@@ -691,7 +691,7 @@ struct PhysicsWorld::Impl {
     const Vec3 relative = velocityOf(*e.a) - velocityOf(*e.b);
     Collision forA{b, &b->object(), b->attachedBody(), relative, e.pointsOnA};
     Collision forB{a, &a->object(), a->attachedBody(), -relative, e.pointsOnA};
-    for (ContactPoint& p : forB.contacts) p.normal = -p.normal;
+    for (Contact& p : forB.contacts) p.normal = -p.normal;
     deliver(a->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forA); });
     if (e.pair.a.get() && e.pair.b.get()) deliver(b->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forB); });
   }
@@ -816,7 +816,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
   return makeHit(*nearest.proxy, origin + direction * distance, nearest.normal, distance);
 }
 
-std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
+std::vector<RayHit> PhysicsWorld::raycastThrough(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
   std::vector<RayHit> out;
   if (!m->prepareCast(origin, direction, maxDistance)) return out;
   auto hits = m->castRay(origin, direction, maxDistance, filter, true);

@@ -29,7 +29,7 @@ class PhysicsWorld : public Subsystem {
   std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimitedDistance,
                                 const QueryFilter& filter = {});
   // Every collider along the ray, one hit each, nearest first.
-  std::vector<RayHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kUnlimitedDistance,
+  std::vector<RayHit> raycastThrough(Vec3 origin, Vec3 direction, float maxDistance = kUnlimitedDistance,
                                  const QueryFilter& filter = {});
   // A ball of `radius` swept from `origin`; colliders it overlaps at the start are not hit.
   std::optional<RayHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kUnlimitedDistance,

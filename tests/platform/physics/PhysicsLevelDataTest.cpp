@@ -24,9 +24,9 @@ TEST(PhysicsLevelDataTest, LevelDataSetsEveryPhysicsComponent) {
   ASSERT_TRUE(loadLevel(t, R"(
     {"name": "Door", "layer": 3, "components": [
       {"type": "BoxCollider", "size": [1, 2, 0.1], "center": [0, 1, 0], "walkable": true},
-      {"type": "RigidBody", "mass": 20, "isKinematic": true, "useGravity": false, "drag": 0.5, "angularDrag": 0.2}]},
-    {"name": "Zone", "components": [{"type": "SphereCollider", "radius": 3, "isTrigger": true}]},
-    {"name": "Pipe", "components": [{"type": "CapsuleCollider", "radius": 0.1, "height": 4, "direction": "X"}]},
+      {"type": "RigidBody", "mass": 20, "kinematic": true, "gravity": false, "linearDamping": 0.5, "angularDamping": 0.2}]},
+    {"name": "Zone", "components": [{"type": "SphereCollider", "radius": 3, "trigger": true}]},
+    {"name": "Pipe", "components": [{"type": "CapsuleCollider", "radius": 0.1, "height": 4, "axis": "X"}]},
     {"name": "Ramp", "components": [{"type": "MeshShape", "shape": "Plane", "size": [2, 0, 2]}, {"type": "MeshCollider"}]},
     {"name": "Player", "components": [{"type": "CharacterCapsule", "height": 1.8, "radius": 0.4, "center": [0, 0.9, 0],
       "slopeLimit": 50, "stepOffset": 0.25, "skinWidth": 0.05}]}
@@ -39,16 +39,16 @@ TEST(PhysicsLevelDataTest, LevelDataSetsEveryPhysicsComponent) {
   EXPECT_EQ(door->layer(), 3);
   auto* body = scene.find("Door")->getComponent<RigidBody>();
   EXPECT_EQ(body->mass, 20);
-  EXPECT_TRUE(body->isKinematic);
-  EXPECT_FALSE(body->useGravity);
-  EXPECT_EQ(body->drag, 0.5f);
-  EXPECT_EQ(body->angularDrag, 0.2f);
+  EXPECT_TRUE(body->kinematic);
+  EXPECT_FALSE(body->gravity);
+  EXPECT_EQ(body->linearDamping, 0.5f);
+  EXPECT_EQ(body->angularDamping, 0.2f);
   EXPECT_EQ(door->attachedBody(), body);
   auto* zone = scene.find("Zone")->getComponent<SphereCollider>();
   EXPECT_EQ(zone->radius, 3);
-  EXPECT_TRUE(zone->isTrigger);
+  EXPECT_TRUE(zone->trigger);
   auto* pipe = scene.find("Pipe")->getComponent<CapsuleCollider>();
-  EXPECT_EQ(pipe->direction, Axis::X);
+  EXPECT_EQ(pipe->axis, Axis::X);
   EXPECT_NEAR(pipe->bounds().size().x, 4, 1e-4f);
   EXPECT_NEAR(pipe->bounds().size().y, 0.2f, 1e-4f);
   EXPECT_TRUE(scene.find("Ramp")->getComponent<MeshCollider>());
@@ -65,9 +65,9 @@ TEST(PhysicsLevelDataTest, LevelDataSetsEveryPhysicsComponent) {
 
 TEST(PhysicsLevelDataTest, UnknownCapsuleAxisIsALoadError) {
   TestEngine t;
-  EXPECT_FALSE(loadLevel(t, R"({"name": "Pipe", "components": [{"type": "CapsuleCollider", "direction": "W"}]})"));
+  EXPECT_FALSE(loadLevel(t, R"({"name": "Pipe", "components": [{"type": "CapsuleCollider", "axis": "W"}]})"));
   EXPECT_TRUE(t->log().contains(
-      "object \"Pipe\", field \"CapsuleCollider.direction\": expected one of Axis (X, Y, Z), got \"W\""));
+      "object \"Pipe\", field \"CapsuleCollider.axis\": expected one of Axis (X, Y, Z), got \"W\""));
 }
 
 }  // namespace

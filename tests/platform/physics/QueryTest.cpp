@@ -71,14 +71,14 @@ TEST_F(QueryTest, RayHitReportsPointNormalDistanceAndCollider) {
 }
 
 TEST_F(QueryTest, RayAllListsEachColliderOnceNearestFirst) {
-  auto hits = world().raycastAll({0, 1, 0}, {0, 0, 1});
+  auto hits = world().raycastThrough({0, 1, 0}, {0, 0, 1});
   std::vector<std::string> names;
   for (auto& h : hits) names.push_back(h.object->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Volume", "WallA", "WallB"}));
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_NEAR(hits[0].distance, 2, kTolerance);
   EXPECT_NEAR(hits[2].distance, 7.5f, kTolerance);
-  EXPECT_EQ(world().raycastAll({0, 1, 0}, {0, 0, 1}, 5, {LayerMask::except({2}), TriggerQuery::Ignore}).size(), 0u);
+  EXPECT_EQ(world().raycastThrough({0, 1, 0}, {0, 0, 1}, 5, {LayerMask::except({2}), TriggerQuery::Ignore}).size(), 0u);
 }
 
 TEST_F(QueryTest, DegenerateRaysHitNothing) {
