@@ -48,7 +48,8 @@ class House {
       for (int j = 0; j < kRooms; ++j)
         for (int k = 0; k < kFurniturePerRoom; ++k) {
           const float h = size(random);
-          addBox({i * kRoomSize + inRoom(random), h / 2, j * kRoomSize + inRoom(random)}, {size(random), h, size(random)}, false);
+          addBox({i * kRoomSize + inRoom(random), h / 2, j * kRoomSize + inRoom(random)},
+                 {size(random), h, size(random)}, false);
         }
   }
   NavigationWorld& world() { return m_engine->system<NavigationWorld>(); }

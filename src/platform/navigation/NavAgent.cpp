@@ -207,8 +207,8 @@ bool NavAgent::plan(const NavMesh& mesh) {
 
   dtPolyRef polys[kMaxPathPolygons];
   int count = 0;
-  const dtStatus status =
-      mesh.query().findPath(r.corridor.getFirstPoly(), endRef, from, end, &mesh.filter(), polys, &count, kMaxPathPolygons);
+  const dtStatus status = mesh.query().findPath(r.corridor.getFirstPoly(), endRef, from, end, &mesh.filter(), polys,
+                                                &count, kMaxPathPolygons);
   if (dtStatusFailed(status) || count == 0) return false;
   const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
   // An unreachable target: the path ends at the reachable point nearest to it.
@@ -245,9 +245,11 @@ void NavAgent::follow(const NavMesh& mesh, float dt) {
   float cornerVerts[kMaxCorners * 3];
   unsigned char cornerFlags[kMaxCorners];
   dtPolyRef cornerPolys[kMaxCorners];
-  const int count = r.corridor.findCorners(cornerVerts, cornerFlags, cornerPolys, kMaxCorners, &mesh.query(), &mesh.filter());
+  const int count =
+      r.corridor.findCorners(cornerVerts, cornerFlags, cornerPolys, kMaxCorners, &mesh.query(), &mesh.filter());
   r.corners.clear();
-  for (int i = 0; i < count; ++i) r.corners.push_back({cornerVerts[3 * i], cornerVerts[3 * i + 1], cornerVerts[3 * i + 2]});
+  for (int i = 0; i < count; ++i)
+    r.corners.push_back({cornerVerts[3 * i], cornerVerts[3 * i + 1], cornerVerts[3 * i + 2]});
   const Vec3 start = r.position();
   float remaining = 0;
   Vec3 previous = start;

@@ -77,7 +77,8 @@ void NavGeometry::add(const TriangleMesh& mesh, bool walkable) {
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
     if (a >= mesh.positions.size() || b >= mesh.positions.size() || c >= mesh.positions.size()) continue;
-    m_triangles.insert(m_triangles.end(), {base + static_cast<int>(a), base + static_cast<int>(b), base + static_cast<int>(c)});
+    m_triangles.insert(m_triangles.end(),
+                       {base + static_cast<int>(a), base + static_cast<int>(b), base + static_cast<int>(c)});
     m_walkable.push_back(walkable ? 1 : 0);
   }
 }
@@ -132,7 +133,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
     error = "nothing in the level is walkable for the agents' size";
     return nullptr;
   }
-  for (int i = 0; i < polygons->npolys; ++i) polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < polygons->npolys; ++i)
+    polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = polygons->verts;
@@ -198,7 +200,8 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, Vec3 halfExtents) const {
   const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(m_query->findNearestPoly(centre, extents, m_filter.get(), &ref, nearest)) || !ref) return std::nullopt;
+  if (dtStatusFailed(m_query->findNearestPoly(centre, extents, m_filter.get(), &ref, nearest)) || !ref)
+    return std::nullopt;
   Vec3 out;
   copy(nearest, out);
   return out;
@@ -218,7 +221,8 @@ NavPath NavMesh::findPath(Vec3 from, Vec3 to, Vec3 fromExtents, Vec3 toExtents) 
 
   dtPolyRef polys[kMaxPathPolygons];
   int count = 0;
-  const dtStatus status = m_query->findPath(startRef, endRef, startPos, endPos, m_filter.get(), polys, &count, kMaxPathPolygons);
+  const dtStatus status =
+      m_query->findPath(startRef, endRef, startPos, endPos, m_filter.get(), polys, &count, kMaxPathPolygons);
   if (dtStatusFailed(status) || count == 0) return path;
   const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
   if (partial) m_query->closestPointOnPoly(polys[count - 1], endPos, endPos, nullptr);

@@ -16,7 +16,8 @@ NavigationWorld::NavigationWorld() = default;
 NavigationWorld::~NavigationWorld() = default;
 
 NavMeshParameters NavigationWorld::parameters() const {
-  if (const NavMeshSettings* settings = engine().scene().findComponent<NavMeshSettings>()) return settings->parameters();
+  if (const NavMeshSettings* settings = engine().scene().findComponent<NavMeshSettings>())
+    return settings->parameters();
   return {};
 }
 

@@ -39,7 +39,7 @@ struct RayHit {
 
 struct Contact {
   Vec3 point;
-  Vec3 normal;  // towards the object receiving the message
+  Vec3 normal;           // towards the object receiving the message
   float separation = 0;  // negative while the two overlap
 };
 

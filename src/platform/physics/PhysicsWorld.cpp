@@ -1,13 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/CharacterCapsule.h"
@@ -30,7 +30,7 @@ constexpr float kMinimumHalfExtent = 0.001f;
 constexpr float kMinimumMass = 0.001f;
 // Bullet rounds box edges by the margin; a small one keeps queries close to the true box.
 constexpr float kBoxMargin = 0.01f;
-constexpr float kBoxMarginShare = 0.2f;  // of the smallest half extent, for thin boxes
+constexpr float kBoxMarginShare = 0.2f;     // of the smallest half extent, for thin boxes
 constexpr float kCcdThresholdShare = 0.5f;  // of the bounding radius
 constexpr float kCcdRadiusShare = 0.4f;
 // A trigger counts something as inside once the shapes touch (a tiny gap is rounding).
@@ -261,7 +261,9 @@ struct PairKey {
   bool operator==(const PairKey&) const = default;
 };
 struct PairKeyHash {
-  std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
+  std::size_t operator()(const PairKey& k) const {
+    return std::hash<std::uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b);
+  }
 };
 
 // Two colliders touching: the lower instance id first.
@@ -362,7 +364,8 @@ struct PhysicsWorld::Impl {
         box->setMargin(std::min(kBoxMargin, kBoxMarginShare * std::min({safe.x, safe.y, safe.z})));
         return box;
       }
-      case ColliderGeometry::Kind::Sphere: return std::make_unique<btSphereShape>(usable(g.radius));
+      case ColliderGeometry::Kind::Sphere:
+        return std::make_unique<btSphereShape>(usable(g.radius));
       case ColliderGeometry::Kind::Capsule: {
         const float radius = usable(g.radius);
         const float between = std::max(0.0f, usable(g.height) - 2 * radius);
@@ -370,7 +373,8 @@ struct PhysicsWorld::Impl {
         if (g.axis == Axis::Z) return std::make_unique<btCapsuleShapeZ>(radius, between);
         return std::make_unique<btCapsuleShape>(radius, between);
       }
-      case ColliderGeometry::Kind::Mesh: break;
+      case ColliderGeometry::Kind::Mesh:
+        break;
     }
     return nullptr;
   }
@@ -387,7 +391,8 @@ struct PhysicsWorld::Impl {
       } else {
         p.triangles = std::make_unique<btTriangleMesh>();
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-          p.triangles->addTriangle(toBt(mesh.positions.at(mesh.indices[i])), toBt(mesh.positions.at(mesh.indices[i + 1])),
+          p.triangles->addTriangle(toBt(mesh.positions.at(mesh.indices[i])),
+                                   toBt(mesh.positions.at(mesh.indices[i + 1])),
                                    toBt(mesh.positions.at(mesh.indices[i + 2])));
         p.shape = std::make_unique<btBvhTriangleMeshShape>(p.triangles.get(), true);
       }
@@ -525,12 +530,15 @@ struct PhysicsWorld::Impl {
     const float mass = s.kinematic ? 0.0f : std::max(s.mass, kMinimumMass);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
-      if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
-      else inertia = btVector3(1, 1, 1) * mass;
+      if (b.compound->getNumChildShapes() > 0)
+        b.compound->calculateLocalInertia(mass, inertia);
+      else
+        inertia = btVector3(1, 1, 1) * mass;
     }
     rigid.setMassProps(mass, inertia);
     rigid.updateInertiaTensor();
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (s.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rigid.setCollisionFlags(flags);
     rigid.forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -610,7 +618,8 @@ struct PhysicsWorld::Impl {
       p->stepStart = centre;
     }
     for (auto& b : bodies) {
-      b->velocityBeforeStep = b->moving() ? fromBt(b->rigid->getLinearVelocity()) : (b->position - b->stepStart) * inverse;
+      b->velocityBeforeStep =
+          b->moving() ? fromBt(b->rigid->getLinearVelocity()) : (b->position - b->stepStart) * inverse;
       b->stepStart = b->position;
     }
   }
@@ -653,9 +662,8 @@ struct PhysicsWorld::Impl {
         if (fresh) contacts.push_back({pair, swapped ? b : a, swapped ? a : b, {}});
         // The manifold normal points from body1 to body0.
         const Vec3 towardsFirst = fromBt(pt.m_normalWorldOnB);
-        contacts[it->second].pointsOnA.push_back(
-            {fromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), swapped ? -towardsFirst : towardsFirst,
-             pt.getDistance()});
+        contacts[it->second].pointsOnA.push_back({fromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()),
+                                                  swapped ? -towardsFirst : towardsFirst, pt.getDistance()});
       }
     }
   }
@@ -693,7 +701,8 @@ struct PhysicsWorld::Impl {
     Collision forB{a, &a->object(), a->attachedBody(), -relative, e.pointsOnA};
     for (Contact& p : forB.contacts) p.normal = -p.normal;
     deliver(a->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forA); });
-    if (e.pair.a.get() && e.pair.b.get()) deliver(b->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forB); });
+    if (e.pair.a.get() && e.pair.b.get())
+      deliver(b->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forB); });
   }
 
   void report() {
@@ -724,8 +733,10 @@ struct PhysicsWorld::Impl {
     }
     for (const auto& [p, entered] : present) {
       if (!triggerPairs.contains(p.key)) continue;
-      if (entered) deliverTrigger(p, &Component::onTriggerEnter, "onTriggerEnter");
-      else deliverTrigger(p, &Component::onTriggerStay, "onTriggerStay");
+      if (entered)
+        deliverTrigger(p, &Component::onTriggerEnter, "onTriggerEnter");
+      else
+        deliverTrigger(p, &Component::onTriggerStay, "onTriggerStay");
       flushExits();
     }
     for (const ContactEntry& e : touched) {
@@ -743,7 +754,8 @@ struct PhysicsWorld::Impl {
     broadphase.getBroadphaseAabb(low, high);
     float farthest = 0;
     for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 p{(corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(), (corner & 4) ? high.z() : low.z()};
+      const Vec3 p{(corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                   (corner & 4) ? high.z() : low.z()};
       farthest = std::max(farthest, distance(origin, p));
     }
     return farthest + kReachMargin;
@@ -752,13 +764,15 @@ struct PhysicsWorld::Impl {
   // Direction normalised and length made finite; false when there is nothing to cast.
   bool prepareCast(Vec3 origin, Vec3& direction, float& length) {
     direction = direction.normalized();
-    if (!finite(origin) || direction == Vec3::zero() || std::isnan(length) || length <= 0 || colliders.empty()) return false;
+    if (!finite(origin) || direction == Vec3::zero() || std::isnan(length) || length <= 0 || colliders.empty())
+      return false;
     syncIfMoved();
     length = std::min(length, reach(origin));
     return true;
   }
 
-  std::vector<RayCallback::Found> castRay(Vec3 origin, Vec3 direction, float length, const QueryFilter& filter, bool all) {
+  std::vector<RayCallback::Found> castRay(Vec3 origin, Vec3 direction, float length, const QueryFilter& filter,
+                                          bool all) {
     RayCallback callback(filter, all);
     world.rayTest(toBt(origin), toBt(origin + direction * length), callback);
     return std::move(callback.hits);
@@ -811,12 +825,14 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
   if (!m->prepareCast(origin, direction, maxDistance)) return std::nullopt;
   auto hits = m->castRay(origin, direction, maxDistance, filter, false);
   if (hits.empty()) return std::nullopt;
-  const auto& nearest = *std::min_element(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+  const auto& nearest =
+      *std::min_element(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
   const float distance = nearest.fraction * maxDistance;
   return makeHit(*nearest.proxy, origin + direction * distance, nearest.normal, distance);
 }
 
-std::vector<RayHit> PhysicsWorld::raycastThrough(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
+std::vector<RayHit> PhysicsWorld::raycastThrough(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 const QueryFilter& filter) {
   std::vector<RayHit> out;
   if (!m->prepareCast(origin, direction, maxDistance)) return out;
   auto hits = m->castRay(origin, direction, maxDistance, filter, true);
@@ -962,8 +978,10 @@ void PhysicsWorld::setVelocities(RigidBody& body, Vec3 velocity, Vec3 degreesPer
 void PhysicsWorld::push(RigidBody& body, Vec3 amount, bool impulse) {
   if (!body.m_proxy || !finite(amount)) return;
   btRigidBody& rigid = *body.m_proxy->rigid;
-  if (impulse) rigid.applyCentralImpulse(toBt(amount));
-  else rigid.applyCentralForce(toBt(amount));
+  if (impulse)
+    rigid.applyCentralImpulse(toBt(amount));
+  else
+    rigid.applyCentralForce(toBt(amount));
   rigid.activate(true);
 }
 

@@ -43,7 +43,8 @@ class NavAgentTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       t.step();
       trail.push_back(position());
-      if (agent->hasPath() && agent->velocity().length() < 1e-4f && agent->remainingDistance() <= agent->stoppingDistance + 0.05f)
+      if (agent->hasPath() && agent->velocity().length() < 1e-4f &&
+          agent->remainingDistance() <= agent->stoppingDistance + 0.05f)
         break;
     }
   }
@@ -215,7 +216,8 @@ TEST(NavMeshLevelTest, LevelWithoutWalkableGroundLogsWhy) {
   ASSERT_TRUE(t->levels().readBuildList());
   ASSERT_TRUE(t->levels().load("Void"));
   EXPECT_FALSE(t->system<NavigationWorld>().hasMesh());
-  EXPECT_TRUE(t->log().contains("No navigation mesh in level \"Void\": nothing in the level is walkable for the agents' size"));
+  EXPECT_TRUE(
+      t->log().contains("No navigation mesh in level \"Void\": nothing in the level is walkable for the agents' size"));
 }
 
 }  // namespace

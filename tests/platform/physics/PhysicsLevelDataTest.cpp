@@ -66,8 +66,8 @@ TEST(PhysicsLevelDataTest, LevelDataSetsEveryPhysicsComponent) {
 TEST(PhysicsLevelDataTest, UnknownCapsuleAxisIsALoadError) {
   TestEngine t;
   EXPECT_FALSE(loadLevel(t, R"({"name": "Pipe", "components": [{"type": "CapsuleCollider", "axis": "W"}]})"));
-  EXPECT_TRUE(t->log().contains(
-      "object \"Pipe\", field \"CapsuleCollider.axis\": expected one of Axis (X, Y, Z), got \"W\""));
+  EXPECT_TRUE(
+      t->log().contains("object \"Pipe\", field \"CapsuleCollider.axis\": expected one of Axis (X, Y, Z), got \"W\""));
 }
 
 }  // namespace
