@@ -65,6 +65,25 @@ TEST_F(RigidBodyTest, BodyAddedAtRunTimeTakesTheObjectsColliders) {
   EXPECT_NEAR(hit->point.y, 1, 0.02f);
 }
 
+TEST_F(RigidBodyTest, BodyOfSeveralCollidersTellsWhichWasHit) {
+  SceneObject& dumbbell = t->scene().createObject("Dumbbell");
+  dumbbell.transform().setPosition({0, 2, 0});
+  auto& left = dumbbell.addComponent<BoxCollider>();
+  left.center = {-1, 0, 0};
+  auto& right = dumbbell.addComponent<SphereCollider>();
+  right.center = {1, 0, 0};
+  addBody(dumbbell, true);
+  t.step(1, kStep);
+  auto leftHit = world().raycast({-1, 5, 0}, {0, -1, 0});
+  auto rightHit = world().raycast({1, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(leftHit && rightHit);
+  EXPECT_EQ(leftHit->collider, &left);
+  EXPECT_NEAR(leftHit->point.y, 2.5f, 0.02f);
+  EXPECT_EQ(rightHit->collider, &right);
+  EXPECT_EQ(world().sphereOverlap({1, 2, 0}, 0.1f), (std::vector<Collider*>{&right}));
+  EXPECT_FALSE(world().raycast({0, 5, 0}, {0, -1, 0}));
+}
+
 TEST_F(RigidBodyTest, SecondBodyOnAnObjectIsRefused) {
   SceneObject& crate = makeBox("Crate", {0, 3, 0}, {1, 1, 1});
   crate.addComponent<RigidBody>();
