@@ -30,14 +30,20 @@ Vec3 Transform::position() const { return m_parent ? m_parent->transformPoint(m_
 
 void Transform::setPosition(Vec3 world) {
   m_localPosition = m_parent ? m_parent->inverseTransformPoint(world) : world;
-  ++s_changeCount;
+  changed();
 }
 
 Quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 
 void Transform::setRotation(Quat world) {
   m_localRotation = (m_parent ? m_parent->rotation().inverse() * world : world).normalized();
-  ++s_changeCount;
+  changed();
+}
+
+std::uint64_t Transform::lastChange() const {
+  std::uint64_t latest = 0;
+  for (const Transform* t = this; t; t = t->m_parent) latest = std::max(latest, t->m_changedAt);
+  return latest;
 }
 
 Vec3 Transform::lossyScale() const { return m_parent ? scale(m_parent->lossyScale(), m_localScale) : m_localScale; }
@@ -69,7 +75,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   detach();
   m_parent = newParent;
   if (newParent) newParent->m_children.push_back(this);
-  ++s_changeCount;
+  changed();
   if (keepWorldPose) {
     setPosition(worldPos);
     setRotation(worldRot);

@@ -20,13 +20,13 @@ class Transform {
   SceneObject& object() const { return m_object; }
 
   Vec3 localPosition() const { return m_localPosition; }
-  void setLocalPosition(Vec3 p) { m_localPosition = p; ++s_changeCount; }
+  void setLocalPosition(Vec3 p) { m_localPosition = p; changed(); }
   Quat localRotation() const { return m_localRotation; }
-  void setLocalRotation(Quat q) { m_localRotation = q.normalized(); ++s_changeCount; }
+  void setLocalRotation(Quat q) { m_localRotation = q.normalized(); changed(); }
   Vec3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::euler(degrees); ++s_changeCount; }
+  void setLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::euler(degrees); changed(); }
   Vec3 localScale() const { return m_localScale; }
-  void setLocalScale(Vec3 s) { m_localScale = s; ++s_changeCount; }
+  void setLocalScale(Vec3 s) { m_localScale = s; changed(); }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -69,9 +69,15 @@ class Transform {
   // Grows with every change of any transform's pose or parent, so that a cache of world poses
   // (the physics world) can tell cheaply whether anything moved since it last looked.
   static std::uint64_t changeCount() { return s_changeCount; }
+  // The change count at the latest change of this transform or one of its parents: the world
+  // pose has not moved since any count at or above it.
+  std::uint64_t lastChange() const;
 
  private:
+  void changed() { m_changedAt = ++s_changeCount; }
+
   inline static std::uint64_t s_changeCount = 0;
+  std::uint64_t m_changedAt = 0;
 
   void detach();
 

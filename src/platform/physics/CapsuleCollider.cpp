@@ -8,7 +8,7 @@ static const Registration<CapsuleCollider> capsuleColliderType("CapsuleCollider"
   t.template base<Collider>();
   t.field("radius", &CapsuleCollider::radius);
   t.field("height", &CapsuleCollider::height);
-  t.field("direction", &CapsuleCollider::direction);
+  t.field("axis", &CapsuleCollider::axis);
 });
 
 ColliderGeometry CapsuleCollider::geometry() const {
@@ -17,7 +17,7 @@ ColliderGeometry CapsuleCollider::geometry() const {
   g.center = center;
   g.radius = radius;
   g.height = height;
-  g.axis = direction;
+  g.axis = axis;
   return g;
 }
 

@@ -9,7 +9,7 @@ class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 2;  // end to end, caps included
-  Axis direction = Axis::Y;
+  Axis axis = Axis::Y;
 
   ColliderGeometry geometry() const override;
 };

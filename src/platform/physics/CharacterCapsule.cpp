@@ -65,8 +65,8 @@ struct CharacterCapsule::Pass {
   float feet = 0;  // height of the capsule's bottom where the move began
   MoveFlags flags = MoveFlags::None;
   std::vector<Touch> touches;
-  bool landed = false;           // the downward phase touched something
-  bool landedWalkable = false;   // and the first thing was walkable ground
+  bool landed = false;          // the downward phase touched something
+  bool landedWalkable = false;  // and the first thing was walkable ground
 };
 
 ColliderGeometry CharacterCapsule::geometry() const {

@@ -15,13 +15,20 @@ static const EnumRegistration<Axis> axisNames("Axis", {{"X", Axis::X}, {"Y", Axi
 
 static const Registration<Collider> colliderType("Collider", [](auto& t) {
   t.field("center", &Collider::center);
-  t.field("isTrigger", &Collider::isTrigger);
+  t.field("trigger", &Collider::trigger);
   t.field("walkable", &Collider::walkable);
 });
 
 static Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 static float component(Vec3 v, Axis axis) { return axis == Axis::X ? v.x : axis == Axis::Y ? v.y : v.z; }
+
+// The largest scale of the two axes other than `axis`: a capsule's round cross-section.
+static float largestAcross(Vec3 s, Axis axis) {
+  if (axis == Axis::X) return std::max(s.y, s.z);
+  if (axis == Axis::Y) return std::max(s.x, s.z);
+  return std::max(s.x, s.y);
+}
 
 static Vec3 axisDirection(Axis axis) {
   return axis == Axis::X ? Vec3::right() : axis == Axis::Y ? Vec3::up() : Vec3::forward();
@@ -40,12 +47,15 @@ ColliderGeometry scaledGeometry(const ColliderGeometry& g, Vec3 lossyScale) {
   out.center = scale(g.center, lossyScale);
   switch (g.kind) {
     case ColliderGeometry::Kind::Box:
-    case ColliderGeometry::Kind::Mesh: out.size = scale(absolute(g.size), s); break;
-    case ColliderGeometry::Kind::Sphere: out.radius = std::fabs(g.radius) * std::max({s.x, s.y, s.z}); break;
+    case ColliderGeometry::Kind::Mesh:
+      out.size = scale(absolute(g.size), s);
+      break;
+    case ColliderGeometry::Kind::Sphere:
+      out.radius = std::fabs(g.radius) * std::max({s.x, s.y, s.z});
+      break;
     case ColliderGeometry::Kind::Capsule: {
       const float along = component(s, g.axis);
-      const float across = g.axis == Axis::X ? std::max(s.y, s.z) : g.axis == Axis::Y ? std::max(s.x, s.z) : std::max(s.x, s.y);
-      out.radius = std::fabs(g.radius) * across;
+      out.radius = std::fabs(g.radius) * largestAcross(s, g.axis);
       out.height = std::fabs(g.height) * along;
       break;
     }
@@ -56,8 +66,12 @@ ColliderGeometry scaledGeometry(const ColliderGeometry& g, Vec3 lossyScale) {
 TriangleMesh geometryMesh(const ColliderGeometry& g) {
   TriangleMesh mesh;
   switch (g.kind) {
-    case ColliderGeometry::Kind::Box: mesh = buildPrimitiveMesh(PrimitiveKind::Box, g.size); break;
-    case ColliderGeometry::Kind::Mesh: mesh = buildPrimitiveMesh(g.mesh, g.size); break;
+    case ColliderGeometry::Kind::Box:
+      mesh = buildPrimitiveMesh(PrimitiveKind::Box, g.size);
+      break;
+    case ColliderGeometry::Kind::Mesh:
+      mesh = buildPrimitiveMesh(g.mesh, g.size);
+      break;
     case ColliderGeometry::Kind::Sphere:
       mesh = buildPrimitiveMesh(PrimitiveKind::Sphere, Vec3::one() * (2 * g.radius));
       break;
@@ -103,7 +117,8 @@ Bounds Collider::bounds() const {
   const Vec3 c = worldCenter();
   const Quat rotation = transform().rotation();
   switch (g.kind) {
-    case ColliderGeometry::Kind::Sphere: return {c - Vec3::one() * g.radius, c + Vec3::one() * g.radius};
+    case ColliderGeometry::Kind::Sphere:
+      return {c - Vec3::one() * g.radius, c + Vec3::one() * g.radius};
     case ColliderGeometry::Kind::Capsule: {
       const Vec3 half = rotation * axisDirection(g.axis) * std::max(0.0f, g.height * 0.5f - g.radius);
       Bounds b = Bounds::around(c + half);

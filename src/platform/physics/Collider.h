@@ -38,7 +38,7 @@ TriangleMesh geometryMesh(const ColliderGeometry& scaled);
 class Collider : public Component {
  public:
   Vec3 center;
-  bool isTrigger = false;
+  bool trigger = false;
   // Navigation may walk on it when it is fixed (floors, stairs, ramps); every other fixed,
   // solid collider only blocks the way.
   bool walkable = false;

@@ -37,9 +37,9 @@ struct RayHit {
   SceneObject* object = nullptr;
 };
 
-struct ContactPoint {
+struct Contact {
   Vec3 point;
-  Vec3 normal;  // towards the object receiving the message
+  Vec3 normal;           // towards the object receiving the message
   float separation = 0;  // negative while the two overlap
 };
 
@@ -51,7 +51,7 @@ struct Collision {
   RigidBody* body = nullptr;  // the other side's body, null for a fixed collider
   // Velocity of the receiving side minus that of the other, just before they touched.
   Vec3 relativeVelocity;
-  std::vector<ContactPoint> contacts;
+  std::vector<Contact> contacts;
 };
 
 // Sides of the character capsule that touched something during a move.

@@ -1,13 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/CharacterCapsule.h"
@@ -30,7 +30,7 @@ constexpr float kMinimumHalfExtent = 0.001f;
 constexpr float kMinimumMass = 0.001f;
 // Bullet rounds box edges by the margin; a small one keeps queries close to the true box.
 constexpr float kBoxMargin = 0.01f;
-constexpr float kBoxMarginShare = 0.2f;  // of the smallest half extent, for thin boxes
+constexpr float kBoxMarginShare = 0.2f;     // of the smallest half extent, for thin boxes
 constexpr float kCcdThresholdShare = 0.5f;  // of the bounding radius
 constexpr float kCcdRadiusShare = 0.4f;
 // A trigger counts something as inside once the shapes touch (a tiny gap is rounding).
@@ -46,6 +46,9 @@ Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 btTransform pose(Vec3 position, Quat rotation) { return btTransform(toBt(rotation), toBt(position)); }
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+// A size fit for Bullet: finite and not vanishing.
+float usable(float size) { return std::isfinite(size) ? std::max(size, kMinimumHalfExtent) : kMinimumHalfExtent; }
 
 }  // namespace
 
@@ -69,6 +72,7 @@ struct ColliderProxy {
   ColliderGeometry geometry;
   Vec3 position;
   Quat rotation;
+  std::uint64_t syncedAt = 0;  // the transform change count when it was last taken
   bool trigger = false;
   bool mobile = false;
   // Centre at the start of the last step, and the speed it moved at since the step before.
@@ -84,12 +88,13 @@ struct BodyProxy {
   PhysicsOwner owner;
   Vec3 position;  // as last written to or taken from the transform
   Quat rotation;
+  std::uint64_t syncedAt = 0;
   struct Settings {
     float mass = 1;
     bool kinematic = false;
-    bool useGravity = true;
-    float drag = 0;
-    float angularDrag = 0;
+    bool gravity = true;
+    float linearDamping = 0;
+    float angularDamping = 0;
     bool operator==(const Settings&) const = default;
   } settings;
   Vec3 stepStart;
@@ -256,7 +261,9 @@ struct PairKey {
   bool operator==(const PairKey&) const = default;
 };
 struct PairKeyHash {
-  std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b); }
+  std::size_t operator()(const PairKey& k) const {
+    return std::hash<std::uint64_t>()(k.a * 0x9e3779b97f4a7c15ull ^ k.b);
+  }
 };
 
 // Two colliders touching: the lower instance id first.
@@ -300,7 +307,7 @@ struct ContactEntry {
   ColliderPair pair;
   ColliderProxy* a;
   ColliderProxy* b;
-  std::vector<ContactPoint> pointsOnA;  // normals towards a
+  std::vector<Contact> pointsOnA;  // normals towards a
 };
 
 template <class F>
@@ -352,21 +359,22 @@ struct PhysicsWorld::Impl {
     switch (g.kind) {
       case ColliderGeometry::Kind::Box: {
         const Vec3 half = g.size * 0.5f;
-        const Vec3 safe{std::max(half.x, kMinimumHalfExtent), std::max(half.y, kMinimumHalfExtent),
-                        std::max(half.z, kMinimumHalfExtent)};
+        const Vec3 safe{usable(half.x), usable(half.y), usable(half.z)};
         auto box = std::make_unique<btBoxShape>(toBt(safe));
         box->setMargin(std::min(kBoxMargin, kBoxMarginShare * std::min({safe.x, safe.y, safe.z})));
         return box;
       }
-      case ColliderGeometry::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(g.radius, kMinimumHalfExtent));
+      case ColliderGeometry::Kind::Sphere:
+        return std::make_unique<btSphereShape>(usable(g.radius));
       case ColliderGeometry::Kind::Capsule: {
-        const float radius = std::max(g.radius, kMinimumHalfExtent);
-        const float between = std::max(0.0f, g.height - 2 * radius);
+        const float radius = usable(g.radius);
+        const float between = std::max(0.0f, usable(g.height) - 2 * radius);
         if (g.axis == Axis::X) return std::make_unique<btCapsuleShapeX>(radius, between);
         if (g.axis == Axis::Z) return std::make_unique<btCapsuleShapeZ>(radius, between);
         return std::make_unique<btCapsuleShape>(radius, between);
       }
-      case ColliderGeometry::Kind::Mesh: break;
+      case ColliderGeometry::Kind::Mesh:
+        break;
     }
     return nullptr;
   }
@@ -383,7 +391,8 @@ struct PhysicsWorld::Impl {
       } else {
         p.triangles = std::make_unique<btTriangleMesh>();
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-          p.triangles->addTriangle(toBt(mesh.positions.at(mesh.indices[i])), toBt(mesh.positions.at(mesh.indices[i + 1])),
+          p.triangles->addTriangle(toBt(mesh.positions.at(mesh.indices[i])),
+                                   toBt(mesh.positions.at(mesh.indices[i + 1])),
                                    toBt(mesh.positions.at(mesh.indices[i + 2])));
         p.shape = std::make_unique<btBvhTriangleMeshShape>(p.triangles.get(), true);
       }
@@ -403,18 +412,27 @@ struct PhysicsWorld::Impl {
 
   // The body whose shape a collider becomes part of: solid, convex colliders of its object.
   static BodyProxy* bodyTaking(const Collider& c) {
-    if (c.isTrigger || isCapsule(c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
+    if (c.trigger || isCapsule(c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
     return registeredBodyOf(c.object());
   }
 
   static Vec3 centreOf(const ColliderProxy& p) { return p.position + p.rotation * p.geometry.center; }
 
+  // A pose that is not finite would poison Bullet's broadphase: the last good one stays.
+  static bool takePose(const Transform& t, Vec3& position, Quat& rotation) {
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    if (!finite(p) || !finite(q)) return false;
+    position = p;
+    rotation = q;
+    return true;
+  }
+
   void take(ColliderProxy& p) {
     const Collider& c = *p.collider;
-    p.trigger = c.isTrigger;
+    p.trigger = c.trigger;
     p.geometry = c.worldGeometry();
-    p.position = c.transform().position();
-    p.rotation = c.transform().rotation();
+    takePose(c.transform(), p.position, p.rotation);
   }
 
   void attach(ColliderProxy& p) {
@@ -482,14 +500,15 @@ struct PhysicsWorld::Impl {
   }
 
   void syncCollider(ColliderProxy& p) {
+    p.syncedAt = Transform::changeCount();
     const Collider& c = *p.collider;
-    if (c.isTrigger != p.trigger || bodyTaking(c) != p.body) return rebind(p);
+    if (c.trigger != p.trigger || bodyTaking(c) != p.body) return rebind(p);
     const ColliderGeometry geometry = c.worldGeometry();
     if (!(geometry == p.geometry)) return rebind(p);
     if (!p.standalone) return;
-    const Vec3 position = c.transform().position();
-    const Quat rotation = c.transform().rotation();
-    if (position == p.position && rotation == p.rotation) return;
+    Vec3 position = p.position;
+    Quat rotation = p.rotation;
+    if (!takePose(c.transform(), position, rotation) || (position == p.position && rotation == p.rotation)) return;
     p.position = position;
     p.rotation = rotation;
     wakeAround(*p.standalone);
@@ -501,7 +520,7 @@ struct PhysicsWorld::Impl {
   // ---- bodies ----
 
   static BodyProxy::Settings settingsOf(const RigidBody& r) {
-    return {r.mass, r.isKinematic, r.useGravity, r.drag, r.angularDrag};
+    return {r.mass, r.kinematic, r.gravity, r.linearDamping, r.angularDamping};
   }
 
   void applySettings(BodyProxy& b) {
@@ -511,19 +530,22 @@ struct PhysicsWorld::Impl {
     const float mass = s.kinematic ? 0.0f : std::max(s.mass, kMinimumMass);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
-      if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
-      else inertia = btVector3(1, 1, 1) * mass;
+      if (b.compound->getNumChildShapes() > 0)
+        b.compound->calculateLocalInertia(mass, inertia);
+      else
+        inertia = btVector3(1, 1, 1) * mass;
     }
     rigid.setMassProps(mass, inertia);
     rigid.updateInertiaTensor();
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (s.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rigid.setCollisionFlags(flags);
     rigid.forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rigid.setDeactivationTime(0);
-    rigid.setFlags(s.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    rigid.setGravity(s.useGravity ? world.getGravity() : btVector3(0, 0, 0));
-    rigid.setDamping(clamp01(s.drag), clamp01(s.angularDrag));
+    rigid.setFlags(s.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    rigid.setGravity(s.gravity ? world.getGravity() : btVector3(0, 0, 0));
+    rigid.setDamping(clamp01(s.linearDamping), clamp01(s.angularDamping));
     btVector3 centre;
     btScalar radius = 0;
     if (b.compound->getNumChildShapes() > 0) b.compound->getBoundingSphere(centre, radius);
@@ -543,15 +565,16 @@ struct PhysicsWorld::Impl {
   }
 
   void syncBody(BodyProxy& b) {
+    b.syncedAt = Transform::changeCount();
     const RigidBody& r = *b.body;
     if (!(settingsOf(r) == b.settings)) {
       world.removeRigidBody(b.rigid.get());
       applySettings(b);
       world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
     }
-    const Vec3 position = r.transform().position();
-    const Quat rotation = r.transform().rotation();
-    if (position == b.position && rotation == b.rotation) return;
+    Vec3 position = b.position;
+    Quat rotation = b.rotation;
+    if (!takePose(r.transform(), position, rotation) || (position == b.position && rotation == b.rotation)) return;
     b.position = position;
     b.rotation = rotation;
     const btTransform t = pose(position, rotation);
@@ -573,8 +596,16 @@ struct PhysicsWorld::Impl {
     fresh.clear();
   }
 
+  // Before a query: only what moved since it was last taken, and colliders just added.
   void syncIfMoved() {
-    if (!synced || Transform::changeCount() != syncedChanges) return syncAll();
+    if (!synced) return syncAll();
+    if (Transform::changeCount() != syncedChanges) {
+      for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i]->collider->transform().lastChange() > colliders[i]->syncedAt) syncCollider(*colliders[i]);
+      for (auto& b : bodies)
+        if (b->body->transform().lastChange() > b->syncedAt) syncBody(*b);
+      syncedChanges = Transform::changeCount();
+    }
     for (std::size_t i = 0; i < fresh.size(); ++i) syncCollider(*fresh[i]);
     fresh.clear();
   }
@@ -587,7 +618,8 @@ struct PhysicsWorld::Impl {
       p->stepStart = centre;
     }
     for (auto& b : bodies) {
-      b->velocityBeforeStep = b->moving() ? fromBt(b->rigid->getLinearVelocity()) : (b->position - b->stepStart) * inverse;
+      b->velocityBeforeStep =
+          b->moving() ? fromBt(b->rigid->getLinearVelocity()) : (b->position - b->stepStart) * inverse;
       b->stepStart = b->position;
     }
   }
@@ -630,9 +662,8 @@ struct PhysicsWorld::Impl {
         if (fresh) contacts.push_back({pair, swapped ? b : a, swapped ? a : b, {}});
         // The manifold normal points from body1 to body0.
         const Vec3 towardsFirst = fromBt(pt.m_normalWorldOnB);
-        contacts[it->second].pointsOnA.push_back(
-            {fromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), swapped ? -towardsFirst : towardsFirst,
-             pt.getDistance()});
+        contacts[it->second].pointsOnA.push_back({fromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()),
+                                                  swapped ? -towardsFirst : towardsFirst, pt.getDistance()});
       }
     }
   }
@@ -668,9 +699,10 @@ struct PhysicsWorld::Impl {
     const Vec3 relative = velocityOf(*e.a) - velocityOf(*e.b);
     Collision forA{b, &b->object(), b->attachedBody(), relative, e.pointsOnA};
     Collision forB{a, &a->object(), a->attachedBody(), -relative, e.pointsOnA};
-    for (ContactPoint& p : forB.contacts) p.normal = -p.normal;
+    for (Contact& p : forB.contacts) p.normal = -p.normal;
     deliver(a->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forA); });
-    if (e.pair.a.get() && e.pair.b.get()) deliver(b->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forB); });
+    if (e.pair.a.get() && e.pair.b.get())
+      deliver(b->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forB); });
   }
 
   void report() {
@@ -701,8 +733,10 @@ struct PhysicsWorld::Impl {
     }
     for (const auto& [p, entered] : present) {
       if (!triggerPairs.contains(p.key)) continue;
-      if (entered) deliverTrigger(p, &Component::onTriggerEnter, "onTriggerEnter");
-      else deliverTrigger(p, &Component::onTriggerStay, "onTriggerStay");
+      if (entered)
+        deliverTrigger(p, &Component::onTriggerEnter, "onTriggerEnter");
+      else
+        deliverTrigger(p, &Component::onTriggerStay, "onTriggerStay");
       flushExits();
     }
     for (const ContactEntry& e : touched) {
@@ -720,7 +754,8 @@ struct PhysicsWorld::Impl {
     broadphase.getBroadphaseAabb(low, high);
     float farthest = 0;
     for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 p{(corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(), (corner & 4) ? high.z() : low.z()};
+      const Vec3 p{(corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                   (corner & 4) ? high.z() : low.z()};
       farthest = std::max(farthest, distance(origin, p));
     }
     return farthest + kReachMargin;
@@ -729,13 +764,15 @@ struct PhysicsWorld::Impl {
   // Direction normalised and length made finite; false when there is nothing to cast.
   bool prepareCast(Vec3 origin, Vec3& direction, float& length) {
     direction = direction.normalized();
-    if (!finite(origin) || direction == Vec3::zero() || std::isnan(length) || length <= 0 || colliders.empty()) return false;
+    if (!finite(origin) || direction == Vec3::zero() || std::isnan(length) || length <= 0 || colliders.empty())
+      return false;
     syncIfMoved();
     length = std::min(length, reach(origin));
     return true;
   }
 
-  std::vector<RayCallback::Found> castRay(Vec3 origin, Vec3 direction, float length, const QueryFilter& filter, bool all) {
+  std::vector<RayCallback::Found> castRay(Vec3 origin, Vec3 direction, float length, const QueryFilter& filter,
+                                          bool all) {
     RayCallback callback(filter, all);
     world.rayTest(toBt(origin), toBt(origin + direction * length), callback);
     return std::move(callback.hits);
@@ -768,7 +805,7 @@ struct PhysicsWorld::Impl {
     const Vec3 axis = end2 - end1;
     rotation = axis.length() > kEpsilon ? Quat::fromTo(Vec3::up(), axis.normalized()) : Quat::identity();
     middle = (end1 + end2) * 0.5f;
-    return btCapsuleShape(std::max(radius, kMinimumHalfExtent), axis.length());
+    return btCapsuleShape(usable(radius), axis.length());
   }
 };
 
@@ -788,12 +825,14 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
   if (!m->prepareCast(origin, direction, maxDistance)) return std::nullopt;
   auto hits = m->castRay(origin, direction, maxDistance, filter, false);
   if (hits.empty()) return std::nullopt;
-  const auto& nearest = *std::min_element(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+  const auto& nearest =
+      *std::min_element(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
   const float distance = nearest.fraction * maxDistance;
   return makeHit(*nearest.proxy, origin + direction * distance, nearest.normal, distance);
 }
 
-std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
+std::vector<RayHit> PhysicsWorld::raycastThrough(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 const QueryFilter& filter) {
   std::vector<RayHit> out;
   if (!m->prepareCast(origin, direction, maxDistance)) return out;
   auto hits = m->castRay(origin, direction, maxDistance, filter, true);
@@ -809,12 +848,14 @@ std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float 
 
 std::optional<RayHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                const QueryFilter& filter) {
-  btSphereShape sphere(std::max(radius, kMinimumHalfExtent));
+  if (!std::isfinite(radius)) return std::nullopt;
+  btSphereShape sphere(usable(radius));
   return m->sweep(sphere, Quat::identity(), origin, direction, maxDistance, filter);
 }
 
 std::optional<RayHit> PhysicsWorld::capsuleCast(Vec3 end1, Vec3 end2, float radius, Vec3 direction, float maxDistance,
                                                 const QueryFilter& filter) {
+  if (!std::isfinite(radius) || !finite(end1) || !finite(end2)) return std::nullopt;
   Quat rotation;
   Vec3 middle;
   btCapsuleShape capsule = Impl::capsuleBetween(end1, end2, radius, rotation, middle);
@@ -822,13 +863,15 @@ std::optional<RayHit> PhysicsWorld::capsuleCast(Vec3 end1, Vec3 end2, float radi
 }
 
 std::vector<Collider*> PhysicsWorld::sphereOverlap(Vec3 center, float radius, const QueryFilter& filter) {
-  btSphereShape sphere(std::max(radius, kMinimumHalfExtent));
   std::vector<Collider*> out;
+  if (!std::isfinite(radius)) return out;
+  btSphereShape sphere(usable(radius));
   for (ColliderProxy* p : m->overlap(sphere, center, Quat::identity(), filter).found) out.push_back(p->collider);
   return out;
 }
 
 Vec3 PhysicsWorld::capsulePushOut(Vec3 end1, Vec3 end2, float radius, const QueryFilter& filter) {
+  if (!std::isfinite(radius) || !finite(end1) || !finite(end2)) return Vec3::zero();
   Quat rotation;
   Vec3 middle;
   btCapsuleShape capsule = Impl::capsuleBetween(end1, end2, radius, rotation, middle);
@@ -872,8 +915,8 @@ void PhysicsWorld::add(RigidBody& body) {
   b.compound = std::make_unique<btCompoundShape>();
   b.rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, b.compound.get()));
   b.rigid->setUserPointer(&b.owner);
-  b.position = b.stepStart = body.transform().position();
-  b.rotation = body.transform().rotation();
+  Impl::takePose(body.transform(), b.position, b.rotation);
+  b.stepStart = b.position;
   const btTransform t = pose(b.position, b.rotation);
   b.rigid->setWorldTransform(t);
   b.rigid->setInterpolationWorldTransform(t);
@@ -935,8 +978,10 @@ void PhysicsWorld::setVelocities(RigidBody& body, Vec3 velocity, Vec3 degreesPer
 void PhysicsWorld::push(RigidBody& body, Vec3 amount, bool impulse) {
   if (!body.m_proxy || !finite(amount)) return;
   btRigidBody& rigid = *body.m_proxy->rigid;
-  if (impulse) rigid.applyCentralImpulse(toBt(amount));
-  else rigid.applyCentralForce(toBt(amount));
+  if (impulse)
+    rigid.applyCentralImpulse(toBt(amount));
+  else
+    rigid.applyCentralForce(toBt(amount));
   rigid.activate(true);
 }
 

@@ -1,6 +1,8 @@
 // The physics world: every enabled collider and body of the game in one simulation, stepped
 // at the fixed physics rate, with ray and shape queries and the trigger and contact messages
 // delivered after each step. Get it with `engine().system<PhysicsWorld>()`.
+// Messages need something moving on one side (a body or the character capsule): two fixed
+// colliders never message each other, even when game code moves one into the other.
 #pragma once
 
 #include <memory>
@@ -29,8 +31,8 @@ class PhysicsWorld : public Subsystem {
   std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimitedDistance,
                                 const QueryFilter& filter = {});
   // Every collider along the ray, one hit each, nearest first.
-  std::vector<RayHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kUnlimitedDistance,
-                                 const QueryFilter& filter = {});
+  std::vector<RayHit> raycastThrough(Vec3 origin, Vec3 direction, float maxDistance = kUnlimitedDistance,
+                                     const QueryFilter& filter = {});
   // A ball of `radius` swept from `origin`; colliders it overlaps at the start are not hit.
   std::optional<RayHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kUnlimitedDistance,
                                    const QueryFilter& filter = {});
@@ -39,7 +41,8 @@ class PhysicsWorld : public Subsystem {
                                     float maxDistance = kUnlimitedDistance, const QueryFilter& filter = {});
   // Every collider touching or inside the ball.
   std::vector<Collider*> sphereOverlap(Vec3 center, float radius, const QueryFilter& filter = {});
-  // How far a capsule must move to stop overlapping solid colliders (zero when it is clear).
+  // The push that takes a capsule out of its deepest overlap with a solid collider (zero when
+  // it is clear); repeat it while several overlap.
   Vec3 capsulePushOut(Vec3 end1, Vec3 end2, float radius, const QueryFilter& filter = {});
 
   // Colliders and bodies enter and leave as they are enabled and disabled.

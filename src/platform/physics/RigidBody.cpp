@@ -11,10 +11,10 @@ namespace platform {
 
 static const Registration<RigidBody> rigidBodyType("RigidBody", [](auto& t) {
   t.field("mass", &RigidBody::mass);
-  t.field("isKinematic", &RigidBody::isKinematic);
-  t.field("useGravity", &RigidBody::useGravity);
-  t.field("drag", &RigidBody::drag);
-  t.field("angularDrag", &RigidBody::angularDrag);
+  t.field("kinematic", &RigidBody::kinematic);
+  t.field("gravity", &RigidBody::gravity);
+  t.field("linearDamping", &RigidBody::linearDamping);
+  t.field("angularDamping", &RigidBody::angularDamping);
   t.operation("WakeUp", &RigidBody::wakeUp);
 });
 
@@ -56,11 +56,11 @@ void RigidBody::setAngularVelocity(Vec3 degreesPerSecond) {
   if (m_proxy) world().setVelocities(*this, velocity(), degreesPerSecond);
 }
 
-void RigidBody::addForce(Vec3 force) {
+void RigidBody::applyForce(Vec3 force) {
   if (m_proxy) world().push(*this, force, false);
 }
 
-void RigidBody::addImpulse(Vec3 impulse) {
+void RigidBody::applyImpulse(Vec3 impulse) {
   if (m_proxy) world().push(*this, impulse, true);
 }
 
@@ -68,6 +68,6 @@ void RigidBody::wakeUp() {
   if (m_proxy) world().wakeUp(*this);
 }
 
-bool RigidBody::isSleeping() const { return m_proxy && world().sleeping(*this); }
+bool RigidBody::sleeping() const { return m_proxy && world().sleeping(*this); }
 
 }  // namespace platform

@@ -14,21 +14,23 @@ class RigidBody : public Component {
  public:
   float mass = 1;
   // Moved only by its transform; pushes dynamic bodies but nothing pushes it.
-  bool isKinematic = false;
-  bool useGravity = true;
+  bool kinematic = false;
+  // Pulled by the world's gravity.
+  bool gravity = true;
   // Share of the linear and angular velocity lost per second.
-  float drag = 0;
-  float angularDrag = 0.05f;
+  float linearDamping = 0;
+  float angularDamping = 0.05f;
 
   Vec3 velocity() const;
   void setVelocity(Vec3 v);
   // Degrees per second about each world axis.
   Vec3 angularVelocity() const;
   void setAngularVelocity(Vec3 degreesPerSecond);
-  void addForce(Vec3 force);
-  void addImpulse(Vec3 impulse);
+  // At the centre of mass: a force acts over the next step, an impulse changes velocity at once.
+  void applyForce(Vec3 force);
+  void applyImpulse(Vec3 impulse);
   void wakeUp();
-  bool isSleeping() const;
+  bool sleeping() const;
 
   void onCreate() override;
   void onEnable() override;

@@ -147,8 +147,8 @@ TEST_F(CharacterCapsuleTest, RefusesSlopesSteeperThanItsLimit) {
     const Vec3 along{std::cos(angle), std::sin(angle), 0};
     const Vec3 normal{-std::sin(angle), std::cos(angle), 0};
     constexpr float kLength = 8, kThickness = 0.5f;
-    SceneObject& ramp = makeBox("Ramp", Vec3{2, 0, 0} + along * (kLength / 2) - normal * (kThickness / 2),
-                                {kLength, kThickness, 4});
+    SceneObject& ramp =
+        makeBox("Ramp", Vec3{2, 0, 0} + along * (kLength / 2) - normal * (kThickness / 2), {kLength, kThickness, 4});
     ramp.transform().setEulerAngles({0, 0, c.degrees});
     player.transform().setPosition({0, kStandingY, 0});
     settle();

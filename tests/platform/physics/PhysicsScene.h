@@ -23,7 +23,7 @@ inline SceneObject& makeBox(const std::string& name, Vec3 position, Vec3 size, i
   o.transform().setPosition(position);
   auto& box = o.addComponent<BoxCollider>();
   box.size = size;
-  box.isTrigger = trigger;
+  box.trigger = trigger;
   return o;
 }
 
@@ -32,13 +32,13 @@ inline SceneObject& makeBall(const std::string& name, Vec3 position, float radiu
   o.transform().setPosition(position);
   auto& ball = o.addComponent<SphereCollider>();
   ball.radius = radius;
-  ball.isTrigger = trigger;
+  ball.trigger = trigger;
   return o;
 }
 
 inline RigidBody& addBody(SceneObject& o, bool kinematic = false) {
   auto& body = o.getOrAddComponent<RigidBody>();
-  body.isKinematic = kinematic;
+  body.kinematic = kinematic;
   return body;
 }
 

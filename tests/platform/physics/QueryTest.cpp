@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsScene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/LevelManager.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshShape.h"
 #include "support/TestEngine.h"
-#include "PhysicsScene.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -71,14 +71,14 @@ TEST_F(QueryTest, RayHitReportsPointNormalDistanceAndCollider) {
 }
 
 TEST_F(QueryTest, RayAllListsEachColliderOnceNearestFirst) {
-  auto hits = world().raycastAll({0, 1, 0}, {0, 0, 1});
+  auto hits = world().raycastThrough({0, 1, 0}, {0, 0, 1});
   std::vector<std::string> names;
   for (auto& h : hits) names.push_back(h.object->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Volume", "WallA", "WallB"}));
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_NEAR(hits[0].distance, 2, kTolerance);
   EXPECT_NEAR(hits[2].distance, 7.5f, kTolerance);
-  EXPECT_EQ(world().raycastAll({0, 1, 0}, {0, 0, 1}, 5, {LayerMask::except({2}), TriggerQuery::Ignore}).size(), 0u);
+  EXPECT_EQ(world().raycastThrough({0, 1, 0}, {0, 0, 1}, 5, {LayerMask::except({2}), TriggerQuery::Ignore}).size(), 0u);
 }
 
 TEST_F(QueryTest, DegenerateRaysHitNothing) {
@@ -135,8 +135,10 @@ TEST_F(QueryTest, SphereOverlapFindsTouchingColliders) {
   };
   EXPECT_EQ(names(world().sphereOverlap({0, 1, 3}, 0.5f)), (std::vector<std::string>{"Volume"}));
   EXPECT_TRUE(world().sphereOverlap({0, 1, 3}, 0.5f, {LayerMask::everything(), TriggerQuery::Ignore}).empty());
-  EXPECT_EQ(names(world().sphereOverlap({0, 0.2f, 4.3f}, 0.5f)), (std::vector<std::string>{"Floor", "Volume", "WallA"}));
-  EXPECT_EQ(names(world().sphereOverlap({0, 0.2f, 4.3f}, 0.5f, {LayerMask::except({0})})), (std::vector<std::string>{"WallA"}));
+  EXPECT_EQ(names(world().sphereOverlap({0, 0.2f, 4.3f}, 0.5f)),
+            (std::vector<std::string>{"Floor", "Volume", "WallA"}));
+  EXPECT_EQ(names(world().sphereOverlap({0, 0.2f, 4.3f}, 0.5f, {LayerMask::except({0})})),
+            (std::vector<std::string>{"WallA"}));
   EXPECT_TRUE(world().sphereOverlap({0, 5, 0}, 0.5f).empty());
 }
 
@@ -220,8 +222,9 @@ TEST(LayerMaskTest, LevelDataFormsOfAMask) {
 TEST(LayerMaskTest, LayerOutOfRangeIsALoadError) {
   TestEngine t;
   t.writeLevelList({"Masks"});
-  t.writeData("levels/Masks.json",
-              R"({"objects": [{"name": "Holder", "components": [{"type": "Test.MaskHolder", "mask": {"exclude": [40]}}]}]})");
+  t.writeData(
+      "levels/Masks.json",
+      R"({"objects": [{"name": "Holder", "components": [{"type": "Test.MaskHolder", "mask": {"exclude": [40]}}]}]})");
   ASSERT_TRUE(t->levels().readBuildList());
   EXPECT_FALSE(t->levels().load("Masks"));
   bool named = false;

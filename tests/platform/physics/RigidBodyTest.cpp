@@ -22,7 +22,7 @@ TEST_F(RigidBodyTest, WorldGravityPullsDynamicBodiesOnly) {
   SceneObject& falling = makeBall("Falling", {0, 10, 0}, 0.2f);
   addBody(falling);
   SceneObject& floating = makeBall("Floating", {2, 10, 0}, 0.2f);
-  addBody(floating).useGravity = false;
+  addBody(floating).gravity = false;
   SceneObject& held = makeBall("Held", {4, 10, 0}, 0.2f);
   addBody(held, true);
   t.stepSeconds(1, kStep);
@@ -36,8 +36,8 @@ TEST_F(RigidBodyTest, VelocitySetBeforeOrAfterEnteringTheWorld) {
   SceneObject& ball = t->scene().createObject("Ball", nullptr, false);
   ball.addComponent<SphereCollider>();
   RigidBody& body = ball.addComponent<RigidBody>();
-  body.useGravity = false;
-  body.angularDrag = 0;
+  body.gravity = false;
+  body.angularDamping = 0;
   body.setVelocity({2, 0, 0});
   t->scene().activate(ball);
   t.stepSeconds(1, kStep);
@@ -65,6 +65,25 @@ TEST_F(RigidBodyTest, BodyAddedAtRunTimeTakesTheObjectsColliders) {
   EXPECT_NEAR(hit->point.y, 1, 0.02f);
 }
 
+TEST_F(RigidBodyTest, BodyOfSeveralCollidersTellsWhichWasHit) {
+  SceneObject& dumbbell = t->scene().createObject("Dumbbell");
+  dumbbell.transform().setPosition({0, 2, 0});
+  auto& left = dumbbell.addComponent<BoxCollider>();
+  left.center = {-1, 0, 0};
+  auto& right = dumbbell.addComponent<SphereCollider>();
+  right.center = {1, 0, 0};
+  addBody(dumbbell, true);
+  t.step(1, kStep);
+  auto leftHit = world().raycast({-1, 5, 0}, {0, -1, 0});
+  auto rightHit = world().raycast({1, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(leftHit && rightHit);
+  EXPECT_EQ(leftHit->collider, &left);
+  EXPECT_NEAR(leftHit->point.y, 2.5f, 0.02f);
+  EXPECT_EQ(rightHit->collider, &right);
+  EXPECT_EQ(world().sphereOverlap({1, 2, 0}, 0.1f), (std::vector<Collider*>{&right}));
+  EXPECT_FALSE(world().raycast({0, 5, 0}, {0, -1, 0}));
+}
+
 TEST_F(RigidBodyTest, SecondBodyOnAnObjectIsRefused) {
   SceneObject& crate = makeBox("Crate", {0, 3, 0}, {1, 1, 1});
   crate.addComponent<RigidBody>();
@@ -77,7 +96,7 @@ TEST_F(RigidBodyTest, SecondBodyOnAnObjectIsRefused) {
 
 TEST_F(RigidBodyTest, TeleportedBodyContinuesFromItsNewPlace) {
   SceneObject& ball = makeBall("Ball", {0, 10, 0}, 0.2f);
-  addBody(ball).useGravity = false;
+  addBody(ball).gravity = false;
   t.step(2, kStep);
   ball.transform().setPosition({5, 1, 5});
   t.step(2, kStep);
@@ -90,10 +109,10 @@ TEST_F(RigidBodyTest, SwitchingToKinematicStopsTheFall) {
   t.stepSeconds(0.5f, kStep);
   const float y = ball.transform().position().y;
   EXPECT_LT(y, 10);
-  body.isKinematic = true;
+  body.kinematic = true;
   t.stepSeconds(0.5f, kStep);
   EXPECT_EQ(ball.transform().position().y, y);
-  body.isKinematic = false;
+  body.kinematic = false;
   t.stepSeconds(0.5f, kStep);
   EXPECT_LT(ball.transform().position().y, y);
 }
@@ -103,9 +122,9 @@ TEST_F(RigidBodyTest, RestingBodySleepsAndWakesOnRequest) {
   SceneObject& crate = makeBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
   RigidBody& body = addBody(crate);
   t.stepSeconds(4, kStep);
-  EXPECT_TRUE(body.isSleeping());
+  EXPECT_TRUE(body.sleeping());
   body.wakeUp();
-  EXPECT_FALSE(body.isSleeping());
+  EXPECT_FALSE(body.sleeping());
 }
 
 TEST_F(RigidBodyTest, RemovingTheFloorWakesWhatRestsOnIt) {
@@ -113,7 +132,7 @@ TEST_F(RigidBodyTest, RemovingTheFloorWakesWhatRestsOnIt) {
   SceneObject& crate = makeBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
   RigidBody& body = addBody(crate);
   t.stepSeconds(4, kStep);
-  ASSERT_TRUE(body.isSleeping());
+  ASSERT_TRUE(body.sleeping());
   floor.setActive(false);
   t.stepSeconds(0.5f, kStep);
   EXPECT_LT(crate.transform().position().y, 0);

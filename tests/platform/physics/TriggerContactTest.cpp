@@ -118,6 +118,19 @@ TEST_F(TriggerTest, DestroyedObjectLeaves) {
   EXPECT_EQ(volumeLog.messages, (Messages{"stay:Mover", "exit:Mover"}));
 }
 
+TEST_F(TriggerTest, SolidColliderTurnedIntoATriggerAtTheNextStep) {
+  SceneObject& curtain = makeBox("Curtain", {-5, 1, 0}, {0.2f, 2, 2});
+  auto& curtainLog = curtain.addComponent<MessageLog>();
+  stepOnce();
+  EXPECT_EQ(curtainLog.messages, (Messages{}));
+  curtain.getComponent<BoxCollider>()->trigger = true;
+  stepOnce();
+  EXPECT_EQ(curtainLog.messages, (Messages{"enter:Mover"}));
+  QueryFilter solids{LayerMask::everything(), TriggerQuery::Ignore};
+  EXPECT_FALSE(t->system<PhysicsWorld>().raycast({-5, 1.6f, -3}, {0, 0, 1}, 6, solids));  // over the ball
+  EXPECT_TRUE(t->system<PhysicsWorld>().raycast({-5, 1.6f, -3}, {0, 0, 1}, 6));
+}
+
 TEST_F(TriggerTest, FixedCollidersDoNotTriggerEachOther) {
   makeBox("Crate", {0, 1, 0}, {1, 1, 1});
   stepOnce();
