@@ -1,0 +1,43 @@
+// A GL texture: sprites and material images loaded from PNG files, the white texture that
+// untextured quads sample, and the glyph atlas pages (one channel, coverage only).
+// Texture coordinates follow GL: v = 0 is the bottom row of the image.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform::gl {
+
+enum class TextureFormat { Rgba, Coverage };
+
+class Texture {
+ public:
+  // `pixels` holds rows from the top of the image, 4 bytes (Rgba) or 1 byte (Coverage) each.
+  Texture(int width, int height, TextureFormat format, const std::uint8_t* pixels);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // A PNG (or any image stb can read) as RGBA; nullptr with `error` naming the file.
+  static std::unique_ptr<Texture> load(const std::filesystem::path& file, std::string& error);
+  static std::unique_ptr<Texture> white();
+
+  // Replaces every pixel (same size and format).
+  void update(const std::uint8_t* pixels);
+  void bind(int unit) const;
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  TextureFormat format() const { return m_format; }
+
+ private:
+  void upload(const std::uint8_t* pixels, bool allocate);
+
+  unsigned m_id = 0;
+  int m_width = 0;
+  int m_height = 0;
+  TextureFormat m_format;
+};
+
+}  // namespace platform::gl
