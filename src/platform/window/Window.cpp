@@ -60,13 +60,13 @@ WindowKey keyOf(SDL_Scancode code) {
   }
 }
 
-bool buttonOf(Uint8 sdlButton, MouseButton& out) {
+bool buttonOf(Uint8 sdlButton, WindowButton& out) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
-    case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
-    case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
-    case SDL_BUTTON_X1: out = MouseButton::Back; return true;
-    case SDL_BUTTON_X2: out = MouseButton::Forward; return true;
+    case SDL_BUTTON_LEFT: out = WindowButton::Left; return true;
+    case SDL_BUTTON_MIDDLE: out = WindowButton::Middle; return true;
+    case SDL_BUTTON_RIGHT: out = WindowButton::Right; return true;
+    case SDL_BUTTON_X1: out = WindowButton::Back; return true;
+    case SDL_BUTTON_X2: out = WindowButton::Forward; return true;
     default: return false;
   }
 }
@@ -145,8 +145,11 @@ struct Window::Impl {
 };
 
 void Window::Impl::deliver(const SDL_Event& e, WindowEventSink& sink) const {
+  // SDL counts from the top-left in window units; the engine from the bottom-left in pixels.
   const Vec2 scale = pixelScale();
-  auto pixels = [&](float x, float y) { return Vec2{x * scale.x, y * scale.y}; };
+  const Vec2 size = drawableSize();
+  auto point = [&](float x, float y) { return Vec2{x * scale.x, size.y - y * scale.y}; };
+  auto motion = [&](float dx, float dy) { return Vec2{dx * scale.x, -dy * scale.y}; };
   switch (e.type) {
     case SDL_QUIT:
       sink.closeRequested();
@@ -163,15 +166,15 @@ void Window::Impl::deliver(const SDL_Event& e, WindowEventSink& sink) const {
     case SDL_MOUSEMOTION:
       // Touches are fed to the touch input; the mouse copies SDL makes of them are dropped.
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      sink.mouseMoved(pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                      pixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)));
+      sink.mouseMoved(point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                      motion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      MouseButton button;
+      WindowButton button;
       if (e.button.which == SDL_TOUCH_MOUSEID || !buttonOf(e.button.button, button)) break;
       sink.mouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
-                       pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                       point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -182,17 +185,15 @@ void Window::Impl::deliver(const SDL_Event& e, WindowEventSink& sink) const {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Finger coordinates are fractions of the window.
-      const Vec2 size = drawableSize();
-      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                  : TouchPhase::Moved;
+      FingerPhase phase = e.type == SDL_FINGERDOWN ? FingerPhase::Began
+                         : e.type == SDL_FINGERUP ? FingerPhase::Ended
+                                                  : FingerPhase::Moved;
       sink.touch(phase, static_cast<std::int64_t>(e.tfinger.fingerId),
-                 {e.tfinger.x * size.x, e.tfinger.y * size.y}, {e.tfinger.dx * size.x, e.tfinger.dy * size.y});
+                 {e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y}, {e.tfinger.dx * size.x, -e.tfinger.dy * size.y});
       break;
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        const Vec2 size = drawableSize();
         sink.resized(static_cast<int>(size.x), static_cast<int>(size.y));
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         sink.focusChanged(true);

@@ -1,6 +1,7 @@
 // Receives what the window's event pump reads from the operating system: keys, text, mouse,
-// touches, resizing and the close request. The input model implements it; positions are
-// window pixels with the origin at the top left and y growing downwards.
+// touches, resizing and the close request. The input model is fed through it. Positions are
+// pixels of the drawing surface from its bottom-left corner, y up, as everywhere else in
+// the engine (cameras, interface, input).
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,9 @@ class WindowEventSink {
   virtual void textEntered(const std::string& utf8) {}
   // `delta` is the motion since the last event; while the cursor is locked only it changes.
   virtual void mouseMoved(Vec2 position, Vec2 delta) {}
-  virtual void mouseButton(MouseButton button, bool down, Vec2 position) {}
+  virtual void mouseButton(WindowButton button, bool down, Vec2 position) {}
   virtual void mouseWheel(Vec2 scroll) {}
-  virtual void touch(TouchPhase phase, std::int64_t finger, Vec2 position, Vec2 delta) {}
+  virtual void touch(FingerPhase phase, std::int64_t finger, Vec2 position, Vec2 delta) {}
   virtual void resized(int width, int height) {}
   virtual void focusChanged(bool focused) {}
   virtual void closeRequested() {}

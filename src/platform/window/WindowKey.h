@@ -18,8 +18,8 @@ enum class WindowKey : std::uint8_t {
   Backslash, Grave, CapsLock,
 };
 
-enum class MouseButton : std::uint8_t { Left, Middle, Right, Back, Forward };
+enum class WindowButton : std::uint8_t { Left, Middle, Right, Back, Forward };
 
-enum class TouchPhase : std::uint8_t { Began, Moved, Ended };
+enum class FingerPhase : std::uint8_t { Began, Moved, Ended };
 
 }  // namespace platform

@@ -22,11 +22,11 @@ class RecordingSink : public WindowEventSink {
   void keyUp(WindowKey key) override { calls.push_back("up " + std::to_string(static_cast<int>(key))); }
   void textEntered(const std::string& utf8) override { calls.push_back("text " + utf8); }
   void mouseMoved(Vec2 p, Vec2 d) override { calls.push_back("move " + xy(p) + " by " + xy(d)); }
-  void mouseButton(MouseButton b, bool down, Vec2 p) override {
+  void mouseButton(WindowButton b, bool down, Vec2 p) override {
     calls.push_back(std::string(down ? "press " : "release ") + std::to_string(static_cast<int>(b)) + " " + xy(p));
   }
   void mouseWheel(Vec2 s) override { calls.push_back("wheel " + xy(s)); }
-  void touch(TouchPhase phase, std::int64_t finger, Vec2 p, Vec2 d) override {
+  void touch(FingerPhase phase, std::int64_t finger, Vec2 p, Vec2 d) override {
     calls.push_back("touch " + std::to_string(static_cast<int>(phase)) + " #" + std::to_string(finger) + " " + xy(p) +
                     " by " + xy(d));
   }
@@ -115,7 +115,7 @@ TEST_F(WindowTest, MouseTouchTextAndCloseReachTheSink) {
   SDL_strlcpy(text.text.text, "\xD0\xB4", sizeof text.text.text);
   quit.type = SDL_QUIT;
   EXPECT_EQ(deliver({motion, press, wheel, finger, fingerMouse, text, quit}),
-            (std::vector<std::string>{"move 10,20 by 3,-4", "press 2 5,6", "wheel 0,2", "touch 0 #7 160,60 by 0,0",
+            (std::vector<std::string>{"move 10,220 by 3,4", "press 2 5,234", "wheel 0,2", "touch 0 #7 160,180 by 0,0",
                                       "text \xD0\xB4", "close"}));
 }
 

@@ -81,10 +81,10 @@ uniform vec4 u_lightSpot[MAX_LIGHTS];      // direction, cos of the outer half a
 uniform vec4 u_lightCone[MAX_LIGHTS];      // 1 / (cos inner - cos outer)
 out vec4 o_color;
 
-// Falls to zero at the range, with a soft quadratic drop before it.
+// The light model's fall-off: quadratic, reaching zero exactly at the range.
 float attenuation(float x) {
-  float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-  return window * window / (1.0 + 25.0 * x * x);
+  float left = 1.0 - x;
+  return left * left;
 }
 
 vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, float shininess, float specular) {

@@ -22,7 +22,7 @@ out vec4 v_color;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -146,16 +146,17 @@ void InterfaceRenderer::drawQuad(const InterfaceQuad& q, float alpha) {
   const std::vector<Vec2> fan = fillFan(q.fill);
   if (fan.size() < 3) return;
   m_impl->useTexture(q.texture);
-  // Unit square (y up) to the screen rectangle (y down) and to the texture's rectangle.
+  // The unit square onto the quad and onto the texture's rectangle.
+  const Vec2 origin = q.corners[0], across = q.corners[3] - origin, up = q.corners[1] - origin;
   auto vertexAt = [&](Vec2 unit) {
-    return Vertex{{lerp(q.min.x, q.max.x, unit.x), lerp(q.max.y, q.min.y, unit.y)},
+    return Vertex{origin + across * unit.x + up * unit.y,
                   {lerp(q.uvMin.x, q.uvMax.x, unit.x), lerp(q.uvMin.y, q.uvMax.y, unit.y)}};
   };
   const Vertex hub = vertexAt(fan[0]);
   for (std::size_t i = 1; i + 1 < fan.size(); ++i) m_impl->addTriangle(hub, vertexAt(fan[i]), vertexAt(fan[i + 1]), colour);
 }
 
-void InterfaceRenderer::drawText(const TextLayout& text, Vec2 topLeft, float alpha) {
+void InterfaceRenderer::drawText(const TextLayout& text, const TextPlacement& placement, float alpha) {
   const float a = safeAlpha(alpha);
   if (a <= 0.0f) return;
   const GlyphAtlas& atlas = m_impl->fonts.atlas();
@@ -170,10 +171,11 @@ void InterfaceRenderer::drawText(const TextLayout& text, Vec2 topLeft, float alp
     const float u0 = static_cast<float>(g.image.x) / page, u1 = static_cast<float>(g.image.x + g.image.width) / page;
     const float vTop = 1.0f - static_cast<float>(g.image.y) / page;
     const float vBottom = 1.0f - static_cast<float>(g.image.y + g.image.height) / page;
-    const Vertex topLeftCorner{{topLeft.x + g.x0, topLeft.y + g.y0}, {u0, vTop}};
-    const Vertex topRight{{topLeft.x + g.x1, topLeft.y + g.y0}, {u1, vTop}};
-    const Vertex bottomRight{{topLeft.x + g.x1, topLeft.y + g.y1}, {u1, vBottom}};
-    const Vertex bottomLeft{{topLeft.x + g.x0, topLeft.y + g.y1}, {u0, vBottom}};
+    auto at = [&](float x, float y) { return placement.origin + placement.right * x + placement.down * y; };
+    const Vertex topLeftCorner{at(g.x0, g.y0), {u0, vTop}};
+    const Vertex topRight{at(g.x1, g.y0), {u1, vTop}};
+    const Vertex bottomRight{at(g.x1, g.y1), {u1, vBottom}};
+    const Vertex bottomLeft{at(g.x0, g.y1), {u0, vBottom}};
     m_impl->addTriangle(topLeftCorner, topRight, bottomRight, colour);
     m_impl->addTriangle(topLeftCorner, bottomRight, bottomLeft, colour);
   }

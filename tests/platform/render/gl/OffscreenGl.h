@@ -59,6 +59,11 @@ class OffscreenGl : public ::testing::Test {
 
   static platform::gl::Screenshot capture() { return platform::gl::Screenshot::capture(kWidth, kHeight); }
 
+  // Pixel (x, y) counted from the bottom-left, as screen positions are.
+  static std::array<std::uint8_t, 4> screenPixel(const platform::gl::Screenshot& shot, int x, int y) {
+    return shot.pixel(x, kHeight - 1 - y);
+  }
+
   static platform::gl::DrawItem box(platform::Vec3 centre, platform::Vec3 size, platform::Color color,
                                     platform::Color emission = {0, 0, 0, 1}) {
     platform::gl::DrawItem item;

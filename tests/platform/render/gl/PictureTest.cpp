@@ -43,8 +43,8 @@ TEST_F(PictureTest, LitBoxesAndALabel) {
   TextStyle style;
   style.size = 22;
   TextLayout label = layoutText(fonts, parseRichText("<b>Grimhold</b> \xD0\x94\xD0\xBE\xD0\xBC", style), {});
-  const Vec2 labelAt{10, 8};
-  ui.drawText(label, labelAt);
+  const Vec2 labelAt{10, 8};  // from the top-left, as the picture's rows run
+  ui.drawText(label, {{labelAt.x, kHeight - labelAt.y}});
   ui.end();
   Screenshot shot = capture();
 
