@@ -288,6 +288,7 @@ bool Window::setCursorLocked(bool locked) {
 }
 
 bool Window::cursorLocked() const { return m_impl->cursorLocked; }
+void Window::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 bool Window::offscreen() const { return m_impl->offscreen; }
 const std::string& Window::glDescription() const { return m_impl->glDescription; }
 

@@ -44,6 +44,7 @@ class Window {
   // Hides the cursor and reports only relative motion while locked.
   bool setCursorLocked(bool locked);
   bool cursorLocked() const;
+  void setCursorVisible(bool visible);
   bool offscreen() const;
   // "GL version / renderer", for the log.
   const std::string& glDescription() const;

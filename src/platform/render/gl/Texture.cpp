@@ -5,9 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "platform/render/gl/Picture.h"
 
 namespace platform::gl {
 
@@ -66,15 +64,9 @@ void Texture::bind(int unit) const {
 }
 
 std::unique_ptr<Texture> Texture::load(const std::filesystem::path& file, std::string& error) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, kRgbaChannels);
-  if (!pixels) {
-    error = file.string() + ": cannot read the image (" + stbi_failure_reason() + ")";
-    return nullptr;
-  }
-  auto texture = std::make_unique<Texture>(w, h, TextureFormat::Rgba, pixels);
-  stbi_image_free(pixels);
-  return texture;
+  std::optional<Picture> picture = Picture::load(file, error);
+  if (!picture) return nullptr;
+  return std::make_unique<Texture>(picture->width, picture->height, TextureFormat::Rgba, picture->rgba.data());
 }
 
 std::unique_ptr<Texture> Texture::white() {

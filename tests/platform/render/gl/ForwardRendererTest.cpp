@@ -15,7 +15,7 @@ class ForwardRendererTest : public testing_support::OffscreenGl {
  protected:
   ForwardRenderer renderer;
 
-  std::array<std::uint8_t, 4> pixelAt(const Screenshot& shot, const SceneFrame& f, Vec3 world) {
+  std::array<std::uint8_t, 4> pixelAt(const Picture& shot, const SceneFrame& f, Vec3 world) {
     const Vec2 p = project(f.camera, world);
     return shot.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }
@@ -120,7 +120,7 @@ TEST_F(ForwardRendererTest, LightsManyPointLightsAtOnce) {
     f.lights.push_back(l);
   }
   RenderStats stats = renderer.render(f, kWidth, kHeight);
-  Screenshot shot = capture();
+  Picture shot = capture();
   EXPECT_EQ(stats.lightsUsed, 10);
   for (Vec3 s : spots) EXPECT_GT(brightness(pixelAt(shot, f, s)), 150) << s.x << "," << s.z;
   // Between the lamps, beyond their range, the floor stays black.
@@ -160,7 +160,7 @@ TEST_F(ForwardRendererTest, SpotLightLightsOnlyInsideItsCone) {
   spot.innerSpotAngle = 30;
   f.lights = {spot};
   renderer.render(f, kWidth, kHeight);
-  Screenshot shot = capture();
+  Picture shot = capture();
   EXPECT_GT(brightness(pixelAt(shot, f, {0, 0, 0})), 200);
   EXPECT_EQ(brightness(pixelAt(shot, f, {2.0f, 0, 0})), 0);
 }
@@ -172,7 +172,7 @@ TEST_F(ForwardRendererTest, DirectionalLightShadesBySlope) {
   f.sun = {true, {0, -1, 0}, {1, 1, 1, 1}, 1.0f};
   f.items = {box({0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1})};
   renderer.render(f, kWidth, kHeight);
-  Screenshot shot = capture();
+  Picture shot = capture();
   EXPECT_GT(brightness(pixelAt(shot, f, {0, 1, 0})), 600);   // top, facing the light
   EXPECT_EQ(brightness(pixelAt(shot, f, {-1, 0, 0})), 0);   // side, edge-on
 }
@@ -191,7 +191,7 @@ TEST_F(ForwardRendererTest, DrawsLineStripsAndSprites) {
   sprite.faceCamera = true;
   f.sprites = {sprite};
   RenderStats stats = renderer.render(f, kWidth, kHeight);
-  Screenshot shot = capture();
+  Picture shot = capture();
   auto onLine = pixelAt(shot, f, {1, -1, 0});
   EXPECT_GT(onLine[0], 240);
   EXPECT_GT(onLine[1], 240);
@@ -218,11 +218,14 @@ TEST_F(ForwardRendererTest, ScreenshotRoundTripsThroughPng) {
   SceneFrame f;
   f.camera.clearColor = Color::bytes(10, 20, 30);
   renderer.render(f, kWidth, kHeight);
-  Screenshot shot = capture();
+  Picture shot = capture();
   EXPECT_EQ(shot.pixel(5, 5), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
   const auto file = std::filesystem::temp_directory_path() / "grimhold-screenshot-test.png";
   std::string error;
   ASSERT_TRUE(shot.writePng(file, error)) << error;
+  auto loaded = Picture::load(file, error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->rgba, shot.rgba);
   auto texture = Texture::load(file, error);
   ASSERT_TRUE(texture) << error;
   EXPECT_EQ(texture->width(), kWidth);
@@ -231,7 +234,7 @@ TEST_F(ForwardRendererTest, ScreenshotRoundTripsThroughPng) {
 
   EXPECT_FALSE(Texture::load(file, error));
   EXPECT_NE(error.find("grimhold-screenshot-test.png"), std::string::npos) << error;
-  EXPECT_FALSE(Screenshot{}.writePng(file, error));
+  EXPECT_FALSE(Picture{}.writePng(file, error));
 }
 
 }  // namespace

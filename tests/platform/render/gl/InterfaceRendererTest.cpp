@@ -18,7 +18,7 @@ class InterfaceRendererTest : public testing_support::OffscreenGl {
 
   // Clears to black, draws what `draw` queues, and reads the picture back.
   template <class F>
-  Screenshot drawn(F&& draw, int* calls = nullptr) {
+  Picture drawn(F&& draw, int* calls = nullptr) {
     glClearBlack();
     ui.begin(kWidth, kHeight);
     draw();
@@ -38,7 +38,7 @@ class InterfaceRendererTest : public testing_support::OffscreenGl {
 TEST_F(InterfaceRendererTest, QuadCoversItsRectangleInItsColour) {
   InterfaceQuad q = InterfaceQuad::between({40, 30}, {120, 90});
   q.color = Color::bytes(0, 200, 100);
-  Screenshot shot = drawn([&] { ui.drawQuad(q); });
+  Picture shot = drawn([&] { ui.drawQuad(q); });
   EXPECT_EQ(screenPixel(shot, 80, 60), (std::array<std::uint8_t, 4>{0, 200, 100, 255}));
   EXPECT_EQ(screenPixel(shot, 41, 31)[1], 200);
   EXPECT_EQ(screenPixel(shot, 38, 60)[1], 0);
@@ -51,7 +51,7 @@ TEST_F(InterfaceRendererTest, TurnedQuadFollowsItsCorners) {
   InterfaceQuad q;
   q.corners = {Vec2{160, 60}, Vec2{100, 120}, Vec2{160, 180}, Vec2{220, 120}};
   q.color = {1, 1, 1, 1};
-  Screenshot shot = drawn([&] { ui.drawQuad(q); });
+  Picture shot = drawn([&] { ui.drawQuad(q); });
   EXPECT_EQ(screenPixel(shot, 160, 120)[0], 255);
   EXPECT_EQ(screenPixel(shot, 160, 170)[0], 255);
   EXPECT_EQ(screenPixel(shot, 110, 70)[0], 0);  // the corners of the bounding box stay empty
@@ -61,7 +61,7 @@ TEST_F(InterfaceRendererTest, TurnedQuadFollowsItsCorners) {
 TEST_F(InterfaceRendererTest, GroupAlphaFadesTheQuad) {
   InterfaceQuad q = InterfaceQuad::between({0, 0}, {100, 100});
   q.color = {1, 1, 1, 1};
-  Screenshot shot = drawn([&] { ui.drawQuad(q, 0.5f); });
+  Picture shot = drawn([&] { ui.drawQuad(q, 0.5f); });
   EXPECT_NEAR(screenPixel(shot, 50, 50)[0], 128, 2);
   shot = drawn([&] { ui.drawQuad(q, 0.0f); });
   EXPECT_EQ(screenPixel(shot, 50, 50)[0], 0);
@@ -71,16 +71,16 @@ TEST_F(InterfaceRendererTest, FillAmountCutsTheImage) {
   InterfaceQuad q = InterfaceQuad::between({100, 40}, {200, 140});
   q.color = {1, 0, 0, 1};
   q.fill = {FillMethod::Horizontal, 0.5f, 0, true};
-  Screenshot bar = drawn([&] { ui.drawQuad(q); });
+  Picture bar = drawn([&] { ui.drawQuad(q); });
   EXPECT_EQ(screenPixel(bar, 120, 90)[0], 255);
   EXPECT_EQ(screenPixel(bar, 180, 90)[0], 0);
   q.fill = {FillMethod::Vertical, 0.25f, 1, true};
-  Screenshot fromTop = drawn([&] { ui.drawQuad(q); });
+  Picture fromTop = drawn([&] { ui.drawQuad(q); });
   EXPECT_EQ(screenPixel(fromTop, 150, 130)[0], 255);
   EXPECT_EQ(screenPixel(fromTop, 150, 100)[0], 0);
   // Half a turn clockwise from the top fills the right half.
   q.fill = {FillMethod::Radial360, 0.5f, 2, true};
-  Screenshot ring = drawn([&] { ui.drawQuad(q); });
+  Picture ring = drawn([&] { ui.drawQuad(q); });
   EXPECT_EQ(screenPixel(ring, 180, 60)[0], 255);
   EXPECT_EQ(screenPixel(ring, 180, 120)[0], 255);
   EXPECT_EQ(screenPixel(ring, 120, 60)[0], 0);
@@ -94,7 +94,7 @@ TEST_F(InterfaceRendererTest, SpriteTextureIsTintedAndKeepsItsOrientation) {
   InterfaceQuad q = InterfaceQuad::between({0, 0}, {100, 100});
   q.color = {1, 1, 0, 1};
   q.texture = &sprite;
-  Screenshot shot = drawn([&] { ui.drawQuad(q); });
+  Picture shot = drawn([&] { ui.drawQuad(q); });
   EXPECT_EQ(screenPixel(shot, 50, 95), (std::array<std::uint8_t, 4>{255, 255, 0, 255}));
   EXPECT_EQ(screenPixel(shot, 50, 5), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
 }
@@ -105,7 +105,7 @@ TEST_F(InterfaceRendererTest, TextAndImagesBatchByTexture) {
   InterfaceQuad b = InterfaceQuad::between({20, 100}, {30, 110});
   int calls = 0;
   // Top-left corners at (50, 190) and (50, 160).
-  Screenshot shot = drawn(
+  Picture shot = drawn(
       [&] {
         ui.drawQuad(a);
         ui.drawQuad(b);
@@ -133,7 +133,7 @@ TEST_F(InterfaceRendererTest, TextFollowsItsPlacement) {
   style.size = 30;
   TextLayout text = layoutText(fonts(), {{"IIII", style}}, {});
   // Turned a quarter to the left: the text runs upwards from (100, 40).
-  Screenshot shot = drawn([&] { ui.drawText(text, {{100, 40}, {0, 1}, {1, 0}}); });
+  Picture shot = drawn([&] { ui.drawText(text, {{100, 40}, {0, 1}, {1, 0}}); });
   auto lit = [&](int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/render/gl/SceneFrame.h"
-#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/Picture.h"
 #include "platform/window/Window.h"
 
 namespace testing_support {
@@ -57,10 +57,10 @@ class OffscreenGl : public ::testing::Test {
     return {(ndc.x + 1.0f) * 0.5f * kWidth, (1.0f - ndc.y) * 0.5f * kHeight};
   }
 
-  static platform::gl::Screenshot capture() { return platform::gl::Screenshot::capture(kWidth, kHeight); }
+  static platform::gl::Picture capture() { return platform::gl::Picture::capture(kWidth, kHeight); }
 
   // Pixel (x, y) counted from the bottom-left, as screen positions are.
-  static std::array<std::uint8_t, 4> screenPixel(const platform::gl::Screenshot& shot, int x, int y) {
+  static std::array<std::uint8_t, 4> screenPixel(const platform::gl::Picture& shot, int x, int y) {
     return shot.pixel(x, kHeight - 1 - y);
   }
 

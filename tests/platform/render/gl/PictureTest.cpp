@@ -46,7 +46,7 @@ TEST_F(PictureTest, LitBoxesAndALabel) {
   const Vec2 labelAt{10, 8};  // from the top-left, as the picture's rows run
   ui.drawText(label, {{labelAt.x, kHeight - labelAt.y}});
   ui.end();
-  Screenshot shot = capture();
+  Picture shot = capture();
 
   EXPECT_EQ(stats.itemsDrawn, 4);
   // Not blank: many distinct colours.

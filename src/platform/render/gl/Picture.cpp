@@ -1,9 +1,12 @@
-#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/Picture.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -16,8 +19,8 @@ constexpr int kChannels = 4;
 
 }  // namespace
 
-Screenshot Screenshot::capture(int width, int height) {
-  Screenshot shot;
+Picture Picture::capture(int width, int height) {
+  Picture shot;
   if (width <= 0 || height <= 0) return shot;
   shot.width = width;
   shot.height = height;
@@ -34,13 +37,25 @@ Screenshot Screenshot::capture(int width, int height) {
   return shot;
 }
 
-std::array<std::uint8_t, 4> Screenshot::pixel(int x, int y) const {
+std::optional<Picture> Picture::load(const std::filesystem::path& file, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, kChannels);
+  if (!pixels) {
+    error = file.string() + ": cannot read the image (" + stbi_failure_reason() + ")";
+    return std::nullopt;
+  }
+  Picture picture{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * kChannels)};
+  stbi_image_free(pixels);
+  return picture;
+}
+
+std::array<std::uint8_t, 4> Picture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * kChannels;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-bool Screenshot::writePng(const std::filesystem::path& file, std::string& error) const {
+bool Picture::writePng(const std::filesystem::path& file, std::string& error) const {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels) {
     error = file.string() + ": no picture to write";
     return false;
