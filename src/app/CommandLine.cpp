@@ -13,7 +13,7 @@ const char* usage() {
          "  --frames N            stop after N frames (headless default 600)\n"
          "  --fixed-dt S          every frame lasts S seconds (headless default 1/60)\n"
          "  --seed N              seed of the random source\n"
-         "  --input FILE          scripted input (see docs/architecture.md)\n"
+         "  --input FILE          scripted input (format: src/platform/input/README.md)\n"
          "  --trace FILE          write a JSON line per frame\n"
          "  --prefs FILE          preference file (else $GRIMHOLD_PREFS or the XDG config folder)\n"
          "  --data DIR            game data folder (default: data)\n"

@@ -6,6 +6,8 @@
 
 #include "app/Trace.h"
 #include "platform/data/LevelManager.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 
@@ -20,6 +22,12 @@ platform::EngineOptions engineOptions(const CommandLine& cl, bool headless) {
   o.inputScript = cl.inputScript;
   o.echoLog = true;
   return o;
+}
+
+void startServices(platform::Engine& engine) {
+  // Input reads the --input script and routing delivers it even in levels with no widget.
+  engine.system<platform::Input>();
+  platform::UiSystem::current();
 }
 
 bool startLevel(platform::Engine& engine, const CommandLine& cl) {
@@ -51,6 +59,7 @@ int runCheck(const CommandLine& cl) {
 
 int runHeadless(const CommandLine& cl) {
   platform::Engine engine(engineOptions(cl, true));
+  startServices(engine);
   if (!startLevel(engine, cl)) return 1;
   std::optional<Trace> trace;
   if (!cl.traceFile.empty()) {

@@ -8,6 +8,8 @@
 namespace app {
 
 platform::EngineOptions engineOptions(const CommandLine& cl, bool headless);
+// Creates the services every run needs from its first frame (input and its routing).
+void startServices(platform::Engine& engine);
 // Reads the level list and loads the requested (or first) level; false with the reason logged.
 bool startLevel(platform::Engine& engine, const CommandLine& cl);
 int runCheck(const CommandLine& cl);

@@ -180,6 +180,7 @@ struct BrokenCase {
   const char* name;
   const char* level;
   const char* expected;
+  friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenLevelTest : public LevelLoaderTest, public ::testing::WithParamInterface<BrokenCase> {};

@@ -1,0 +1,28 @@
+// Calls of registered component operations named in animation data (animation events and
+// timeline signals), with an argument read from the asset.
+#pragma once
+
+#include <string>
+
+#include "platform/core/HookArg.h"
+
+namespace platform {
+
+class Component;
+class SceneObject;
+struct OperationInfo;
+struct TypeInfo;
+
+// Whether an argument from an asset suits a parameter; a whole number serves a float one.
+bool argumentSuits(ArgKind parameter, const HookArg& argument);
+
+// Calls `op` of `type` on `target` (exceptions are logged and the frame goes on); an argument
+// that does not suit is logged naming `caller` and the call skipped.
+void callOperation(Component& target, const TypeInfo& type, const OperationInfo& op, const HookArg& argument,
+                   const std::string& caller);
+
+// Calls the named operation on every component of `object` that has one; returns how many had it.
+int callOperationOnObject(SceneObject& object, const std::string& operation, const HookArg& argument,
+                          const std::string& caller);
+
+}  // namespace platform

@@ -1,0 +1,248 @@
+#include "platform/input/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/data/Resources.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+
+namespace {
+
+// Real time is compared with a little slack so "@0.5s" fires on the frame that reaches 0.5 s.
+constexpr double kTimeSlack = 1e-6;
+
+struct ParseError {
+  std::string message;
+};
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+float number(const std::string& word) {
+  float value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+    throw ParseError{"\"" + word + "\" is not a number"};
+  return value;
+}
+
+int wholeNumber(const std::string& word) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size()) throw ParseError{"\"" + word + "\" is not a whole number"};
+  return value;
+}
+
+void expectWords(const std::vector<std::string>& w, std::size_t count, const char* usage) {
+  if (w.size() != count) throw ParseError{std::string("expected \"") + usage + "\""};
+}
+
+Key keyArg(const std::string& word) {
+  if (auto k = keyNamed(word)) return *k;
+  throw ParseError{"unknown key \"" + word + "\""};
+}
+
+MouseButton mouseButtonArg(const std::string& word) {
+  if (word == "left") return MouseButton::Left;
+  if (word == "right") return MouseButton::Right;
+  if (word == "middle") return MouseButton::Middle;
+  throw ParseError{"unknown mouse button \"" + word + "\" (left, right, middle)"};
+}
+
+using Play = std::function<void(Input&)>;
+
+Play keyCommand(const std::vector<std::string>& w) {
+  expectWords(w, 3, "key down|up|tap KEY");
+  Key k = keyArg(w[2]);
+  if (w[1] == "down") return [k](Input& in) { in.feedKey(k, true); };
+  if (w[1] == "up") return [k](Input& in) { in.feedKey(k, false); };
+  if (w[1] == "tap") return [k](Input& in) { in.feedKey(k, true), in.feedKey(k, false); };
+  throw ParseError{"expected \"key down|up|tap KEY\""};
+}
+
+Play mouseCommand(const std::vector<std::string>& w) {
+  const std::string what = w.size() > 1 ? w[1] : "";
+  if (what == "move") {
+    expectWords(w, 4, "mouse move X Y");
+    Vec2 to{number(w[2]), number(w[3])};
+    return [to](Input& in) { in.feedMouseMotion(to, to - in.mousePosition()); };
+  }
+  if (what == "look") {
+    expectWords(w, 4, "mouse look DX DY");
+    Vec2 by{number(w[2]), number(w[3])};
+    return [by](Input& in) { in.feedMouseMotion(in.mousePosition(), by); };
+  }
+  if (what == "wheel") {
+    expectWords(w, 3, "mouse wheel DY");
+    float dy = number(w[2]);
+    return [dy](Input& in) { in.feedWheel({0, dy}); };
+  }
+  if (what == "down" || what == "up" || what == "click") {
+    expectWords(w, 3, "mouse down|up|click left|right|middle");
+    MouseButton b = mouseButtonArg(w[2]);
+    if (what == "down") return [b](Input& in) { in.feedMouseButton(b, true); };
+    if (what == "up") return [b](Input& in) { in.feedMouseButton(b, false); };
+    return [b](Input& in) { in.feedMouseButton(b, true), in.feedMouseButton(b, false); };
+  }
+  throw ParseError{"expected \"mouse move|look|wheel|down|up|click ...\""};
+}
+
+Play touchCommand(const std::vector<std::string>& w) {
+  const std::string what = w.size() > 1 ? w[1] : "";
+  if (what == "cancel") {
+    expectWords(w, 3, "touch cancel FINGER");
+    int finger = wholeNumber(w[2]);
+    return [finger](Input& in) {
+      const Touch* t = in.findTouch(finger);
+      in.feedTouch(finger, TouchEvent::Cancel, t ? t->position : Vec2{});
+    };
+  }
+  TouchEvent event;
+  if (what == "down") event = TouchEvent::Down;
+  else if (what == "move") event = TouchEvent::Move;
+  else if (what == "up") event = TouchEvent::Up;
+  else throw ParseError{"expected \"touch down|move|up FINGER X Y\" or \"touch cancel FINGER\""};
+  expectWords(w, 5, "touch down|move|up FINGER X Y");
+  int finger = wholeNumber(w[2]);
+  if (finger < 0) throw ParseError{"finger ids start at 0"};
+  Vec2 at{number(w[3]), number(w[4])};
+  return [finger, event, at](Input& in) { in.feedTouch(finger, event, at); };
+}
+
+Play tapCommand(const std::vector<std::string>& w) {
+  expectWords(w, 3, "tap X Y");
+  Vec2 at{number(w[1]), number(w[2])};
+  return [at](Input& in) {
+    int finger = in.unusedFingerId();
+    in.feedTouch(finger, TouchEvent::Down, at);
+    in.feedTouch(finger, TouchEvent::Up, at);
+  };
+}
+
+Play textCommand(const std::string& rest) {
+  std::string text;
+  try {
+    auto value = nlohmann::json::parse(rest);
+    if (!value.is_string()) throw ParseError{""};
+    text = value.get<std::string>();
+  } catch (...) {
+    throw ParseError{"expected text \"...\" (a quoted string)"};
+  }
+  return [text](Input& in) { in.feedText(text); };
+}
+
+Play command(const std::string& body) {
+  std::vector<std::string> w = splitWords(body);
+  if (w.empty()) throw ParseError{"a moment without a command"};
+  if (w[0] == "key") return keyCommand(w);
+  if (w[0] == "mouse") return mouseCommand(w);
+  if (w[0] == "touch") return touchCommand(w);
+  if (w[0] == "tap") return tapCommand(w);
+  if (w[0] == "text") return textCommand(body.substr(body.find("text") + 4));
+  if (w[0] == "quit") {
+    expectWords(w, 1, "quit");
+    return [](Input&) { engine().requestQuit(); };
+  }
+  throw ParseError{"unknown command \"" + w[0] + "\" (key, mouse, touch, tap, text, quit)"};
+}
+
+// "@12", "@1.5s", "+3", "+0.25s" at the start of a line; a line without one shares the
+// moment of the line before. `previous` is line 0 (frame 0, 0 s) before the first line.
+void readMoment(std::string& body, InputScript::Line& line, const InputScript::Line& previous) {
+  line.atTime = previous.atTime;
+  line.frame = std::max(previous.frame, 1L);
+  line.seconds = previous.seconds;
+  if (body.empty() || (body[0] != '@' && body[0] != '+')) return;
+  const bool relative = body[0] == '+';
+  std::size_t end = body.find_first_of(" \t");
+  std::string word = body.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  body = end == std::string::npos ? "" : body.substr(end + 1);
+  const bool atTime = !word.empty() && word.back() == 's';
+  if (atTime) word.pop_back();
+  if (relative && previous.number > 0 && previous.atTime != atTime)
+    throw ParseError{atTime ? "a relative time (+Ns) must follow a line at a time (@Ns)"
+                            : "a relative frame (+N) must follow a line at a frame (@N)"};
+  line.atTime = atTime;
+  if (atTime) {
+    float value = number(word);
+    if (value < 0) throw ParseError{"times cannot be negative"};
+    line.seconds = relative ? previous.seconds + value : value;
+  } else {
+    int value = wholeNumber(word);
+    if (value < 0 || (!relative && value < 1)) throw ParseError{"frames are counted from 1"};
+    line.frame = relative ? previous.frame + value : value;
+    if (line.frame < 1) line.frame = 1;
+  }
+}
+
+std::string trimmed(const std::string& s) {
+  std::size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  std::size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::unique_ptr<InputScript> InputScript::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+  auto text = readFile(file);
+  if (!text) {
+    errors.push_back(file.string() + ": the input script cannot be read");
+    return nullptr;
+  }
+  return parse(*text, file.string(), errors);
+}
+
+std::unique_ptr<InputScript> InputScript::parse(const std::string& text, const std::string& fileName,
+                                                std::vector<std::string>& errors) {
+  auto script = std::make_unique<InputScript>();
+  const std::size_t firstError = errors.size();
+  Line previous;
+  previous.frame = 0;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ++number;
+    std::string body = trimmed(raw);
+    // Whole-line comments only, so typed text may contain '#'.
+    if (body.empty() || body[0] == '#') continue;
+    Line line;
+    line.number = number;
+    try {
+      readMoment(body, line, previous);
+      line.play = command(trimmed(body));
+    } catch (const ParseError& e) {
+      errors.push_back(fileName + ":" + std::to_string(number) + ": " + e.message);
+      continue;
+    }
+    previous = line;
+    script->m_lines.push_back(std::move(line));
+  }
+  if (errors.size() > firstError) return nullptr;
+  script->m_done.assign(script->m_lines.size(), false);
+  return script;
+}
+
+void InputScript::playDue(Input& input, long frame, double realSeconds) {
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    const Line& line = m_lines[i];
+    if (m_done[i]) continue;
+    bool due = line.atTime ? line.seconds <= realSeconds + kTimeSlack : line.frame <= frame;
+    if (!due) continue;
+    m_done[i] = true;
+    ++m_played;
+    line.play(input);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// How a surface looks: colour, emission and named float properties ("_On" of a heater).
+// Shared materials come from a material library; a renderer's own copy is named after its
+// source with " (Instance)" appended, which game code compares against.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Material {
+ public:
+  static constexpr std::string_view kInstanceSuffix = " (Instance)";
+
+  std::string name;
+  Color color;
+  Color emission{0, 0, 0, 1};
+
+  // The shared material at "Library/Path/Material Name"; null (error logged) when unknown.
+  static std::shared_ptr<Material> loadAsset(const std::string& path);
+  // The library path this material (or the material it was copied from) was found under.
+  const std::string& assetPath() const { return m_assetPath; }
+  void setAssetPath(std::string path) { m_assetPath = std::move(path); }
+
+  bool hasFloat(std::string_view property) const { return m_floats.find(property) != m_floats.end(); }
+  // `fallback` when the property was never set.
+  float getFloat(std::string_view property, float fallback = 0) const;
+  // Non-finite values are refused (the property keeps its value).
+  void setFloat(const std::string& property, float value);
+  const std::map<std::string, float, std::less<>>& floats() const { return m_floats; }
+
+  // A copy for one renderer, named "<name> (Instance)".
+  std::shared_ptr<Material> instantiate() const;
+
+ private:
+  std::string m_assetPath;
+  std::map<std::string, float, std::less<>> m_floats;
+};
+
+}  // namespace platform

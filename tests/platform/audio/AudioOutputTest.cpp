@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/SceneObject.h"
+#include "support/TestEngine.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tests never reach a real sound card: the sound library's silent driver stands in for one.
+// It must be chosen before the library starts, hence at start-up of the test program.
+const bool silentDriverChosen = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
+
+// An engine that is not headless, with its own data and preference files.
+class WindowedEngine {
+ public:
+  WindowedEngine() : m_folder(fs::temp_directory_path() / ("grimhold-audio-" + std::to_string(std::random_device{}()))) {
+    EngineOptions o;
+    o.headless = false;
+    o.dataRoot = m_folder / "data";
+    o.preferencesFile = m_folder / "prefs.json";
+    o.persistentDataPath = m_folder / "persistent";
+    fs::create_directories(o.dataRoot);
+    m_engine = std::make_unique<Engine>(o);
+  }
+  ~WindowedEngine() {
+    m_engine.reset();
+    std::error_code ec;
+    fs::remove_all(m_folder, ec);
+  }
+  Engine* operator->() { return m_engine.get(); }
+  bool loggedError() const {
+    for (auto& line : m_engine->log().lines())
+      if (line.level == LogLevel::Error) return true;
+    return false;
+  }
+
+ private:
+  fs::path m_folder;
+  std::unique_ptr<Engine> m_engine;
+};
+
+TEST(AudioOutput, HeadlessRunsNeverOpenADevice) {
+  ASSERT_TRUE(silentDriverChosen);
+  TestEngine t;
+  EXPECT_FALSE(t->system<AudioSystem>().hasOutput());
+  EXPECT_FALSE(t->log().contains("Audio: no sound device could be opened; the game runs silently"));
+}
+
+TEST(AudioOutput, WithoutADeviceTheGameRunsSilentlyWithOneInfoLine) {
+  WindowedEngine e;
+  auto& audio = e->installSystem(std::make_unique<AudioSystem>(true, "No such device"));
+  EXPECT_FALSE(audio.hasOutput());
+  ASSERT_EQ(e->log().lines().size(), 1u);
+  EXPECT_EQ(e->log().lines()[0].level, LogLevel::Info);
+  EXPECT_EQ(e->log().lines()[0].text, "Audio: no sound device could be opened; the game runs silently");
+  AudioSource& source = e->scene().createObject("Radio").addComponent<AudioSource>();
+  source.clip = std::make_shared<AudioClip>("hum", 8000, 1, 8000);
+  source.play();
+  e->step(0.25f);
+  EXPECT_FLOAT_EQ(source.time(), 0.25f);
+}
+
+TEST(AudioOutput, DeviceGetsOneVoicePerSoundingClipAndLetsThemGo) {
+  ASSERT_TRUE(silentDriverChosen);
+  WindowedEngine e;
+  AudioSystem& audio = e->system<AudioSystem>();
+  ASSERT_TRUE(audio.hasOutput());
+  ASSERT_EQ(e->log().lines().size(), 1u);
+  EXPECT_TRUE(e->log().lines()[0].text.starts_with("Audio: playing through "));
+
+  std::string error;
+  auto tone = AudioClip::decodeFile(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/tone_mono.wav", true, error);
+  ASSERT_NE(tone, nullptr) << error;
+  e->scene().createObject("Camera").addComponent<AudioListener>();
+  SceneObject& radio = e->scene().createObject("Radio");
+  radio.transform().setPosition({3, 0, 4});
+  AudioSource& source = radio.addComponent<AudioSource>();
+  source.clip = tone;
+  source.spatialBlend = 1;
+  source.play();
+  source.playOneShot(tone, 0.5f);
+  e->step(0.125f);
+  EXPECT_EQ(audio.outputVoiceCount(), 2u);
+  source.pause();
+  e->step(0.125f);
+  EXPECT_EQ(audio.outputVoiceCount(), 2u);  // held, not let go
+  source.unpause();
+  e->step(0.25f);
+  e->step(0.25f);  // both clips have ended
+  EXPECT_EQ(audio.outputVoiceCount(), 0u);
+  EXPECT_FALSE(e.loggedError());
+}
+
+}  // namespace

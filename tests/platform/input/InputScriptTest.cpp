@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "support/TestEngine.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace {
+
+struct BadLine {
+  const char* text;
+  const char* error;
+};
+
+TEST(InputScriptParse, RefusesWrongLinesNamingFileAndLine) {
+  const BadLine cases[] = {
+      {"@1 key down Shift", "s.txt:1: unknown key \"Shift\""},
+      {"@0 key down A", "s.txt:1: frames are counted from 1"},
+      {"@x key down A", "s.txt:1: \"x\" is not a whole number"},
+      {"@-1s key down A", "s.txt:1: times cannot be negative"},
+      {"@1 mouse move 10", "s.txt:1: expected \"mouse move X Y\""},
+      {"@1 mouse down thumb", "s.txt:1: unknown mouse button \"thumb\" (left, right, middle)"},
+      {"@1 touch down -1 0 0", "s.txt:1: finger ids start at 0"},
+      {"@1 text 1234", "s.txt:1: expected text \"...\" (a quoted string)"},
+      {"@1 jump", "s.txt:1: unknown command \"jump\" (key, mouse, touch, tap, text, quit)"},
+      {"@1", "s.txt:1: a moment without a command"},
+  };
+  for (const BadLine& c : cases) {
+    std::vector<std::string> errors;
+    EXPECT_EQ(InputScript::parse(c.text, "s.txt", errors), nullptr) << c.text;
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0], c.error);
+  }
+}
+
+TEST(InputScriptParse, ReportsEveryBadLineAndRelativeMomentsOfTheWrongKind) {
+  std::vector<std::string> errors;
+  auto script = InputScript::parse("@1 key down A\n+0.5s key up A\n\n# fine\n@2s tap 1 2\n+3 tap 1 2\n", "s.txt", errors);
+  EXPECT_EQ(script, nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"s.txt:2: a relative time (+Ns) must follow a line at a time (@Ns)",
+                                              "s.txt:6: a relative frame (+N) must follow a line at a frame (@N)"}));
+}
+
+TEST(InputScriptParse, MomentsAccumulateAndLinesWithoutOneShareThePrevious) {
+  std::vector<std::string> errors;
+  auto script = InputScript::parse("key down W\n+60 key up W\nmouse look 1 0\n@2.5s tap 1 1\n+0.5s text \"a # b\"\n",
+                                   "s.txt", errors);
+  ASSERT_NE(script, nullptr) << (errors.empty() ? "" : errors[0]);
+  auto& lines = script->lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].frame, 1);
+  EXPECT_EQ(lines[1].frame, 61);
+  EXPECT_EQ(lines[2].frame, 61);
+  EXPECT_FALSE(lines[2].atTime);
+  EXPECT_TRUE(lines[3].atTime);
+  EXPECT_DOUBLE_EQ(lines[4].seconds, 3.0);
+}
+
+// A run through the engine's own option, as `grimhold --headless --input FILE` does.
+class ScriptedRun : public ::testing::Test {
+ protected:
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("grimhold-script-" + std::to_string(::getpid()));
+
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::unique_ptr<Engine> engineWithScript(const std::string& text) {
+    std::filesystem::create_directories(folder / "data");
+    std::ofstream(folder / "input.txt") << text;
+    EngineOptions o;
+    o.dataRoot = folder / "data";
+    o.preferencesFile = folder / "prefs.json";
+    o.persistentDataPath = folder / "persistent";
+    o.inputScript = folder / "input.txt";
+    return std::make_unique<Engine>(o);
+  }
+};
+
+// Notes what it sees of the input in every tick, as game code would.
+class InputProbe : public Component {
+ public:
+  std::vector<std::string> seen;
+  void tick(float) override {
+    Input& in = Input::current();
+    long frame = static_cast<long>(engine().clock().frameCount());
+    if (in.keyDown(Key::W)) seen.push_back(std::to_string(frame) + " W down");
+    if (in.keyUp(Key::W)) seen.push_back(std::to_string(frame) + " W up");
+    if (in.mouseDelta() != Vec2{}) seen.push_back(std::to_string(frame) + " look " + std::to_string(int(in.mouseDelta().x)));
+    for (const Touch& t : in.touches())
+      if (t.phase == TouchPhase::Began) seen.push_back(std::to_string(frame) + " finger " + std::to_string(t.fingerId));
+    if (!in.text().empty()) seen.push_back(std::to_string(frame) + " typed " + in.text());
+  }
+};
+
+TEST_F(ScriptedRun, EngineOptionScriptDrivesTheGameFrameByFrame) {
+  auto e = engineWithScript(
+      "# walk, look, tap, type\n"
+      "@2 key down W\n"
+      "+3 key up W\n"
+      "mouse look 40 0\n"
+      "@0.1s tap 100 100\n"
+      "@8 text \"42\"\n"
+      "@10 quit\n");
+  Input& in = e->system<Input>();
+  EXPECT_TRUE(in.scriptLoaded());
+  auto& probe = e->scene().createObject("Probe").addComponent<InputProbe>();
+  int frames = 0;
+  while (!e->quitRequested() && frames < 100) {
+    e->step(0.02f);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 10);
+  EXPECT_TRUE(in.scriptFinished());
+  EXPECT_EQ(probe.seen, (std::vector<std::string>{"2 W down", "5 W up", "5 look 40", "5 finger 0", "8 typed 42"}));
+}
+
+TEST_F(ScriptedRun, BrokenScriptIsRefusedAndLogged) {
+  auto e = engineWithScript("@1 key down W\n@2 key press W\n");
+  Input& in = e->system<Input>();
+  EXPECT_FALSE(in.scriptLoaded());
+  EXPECT_TRUE(e->log().contains((folder / "input.txt").string() + ":2: expected \"key down|up|tap KEY\""));
+}
+
+}  // namespace
