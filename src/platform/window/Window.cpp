@@ -118,7 +118,7 @@ struct Window::Impl {
   bool offscreen = false;
   bool fullscreen = false;
   bool cursorLocked = false;
-  std::string glDescription;
+  std::string description;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -244,7 +244,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     return nullptr;
   }
   if (!loadGl(error)) return nullptr;
-  impl->glDescription = describeGl();
+  impl->description = std::string("SDL video driver ") + SDL_GetCurrentVideoDriver() + ", OpenGL " + describeGl();
   std::unique_ptr<Window> window(new Window(std::move(impl)));
   window->setVsync(settings.vsync);
   return window;
@@ -290,6 +290,6 @@ bool Window::setCursorLocked(bool locked) {
 bool Window::cursorLocked() const { return m_impl->cursorLocked; }
 void Window::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 bool Window::offscreen() const { return m_impl->offscreen; }
-const std::string& Window::glDescription() const { return m_impl->glDescription; }
+const std::string& Window::description() const { return m_impl->description; }
 
 }  // namespace platform

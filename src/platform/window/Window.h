@@ -46,8 +46,8 @@ class Window {
   bool cursorLocked() const;
   void setCursorVisible(bool visible);
   bool offscreen() const;
-  // "GL version / renderer", for the log.
-  const std::string& glDescription() const;
+  // The video driver and the GL version and renderer, for the log.
+  const std::string& description() const;
 
  private:
   struct Impl;

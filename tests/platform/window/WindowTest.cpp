@@ -71,7 +71,7 @@ TEST_F(WindowTest, OpensOffscreenWithTheRequestedSize) {
   EXPECT_TRUE(window()->offscreen());
   EXPECT_EQ(window()->width(), kWidth);
   EXPECT_EQ(window()->height(), kHeight);
-  EXPECT_NE(window()->glDescription().find("Core"), std::string::npos) << window()->glDescription();
+  EXPECT_NE(window()->description().find("Core"), std::string::npos) << window()->description();
 }
 
 TEST_F(WindowTest, RefusesAnEmptySize) {

@@ -14,9 +14,9 @@ class FrameRateCounter {
 
   // Real seconds the last frame took; non-finite or negative values are ignored.
   void addFrame(float seconds);
-  // Zero until the first window has passed.
-  float framesPerSecond() const { return m_fps; }
-  float frameMilliseconds() const { return m_frameMs; }
+  // Over the last full window; before the first one has passed, over the frames so far.
+  float framesPerSecond() const;
+  float frameMilliseconds() const;
   // "60 FPS  16.7 ms"
   std::string label() const;
 
@@ -26,6 +26,7 @@ class FrameRateCounter {
   int m_frames = 0;
   float m_fps = 0;
   float m_frameMs = 0;
+  bool m_windowPassed = false;
 };
 
 }  // namespace platform::gl
