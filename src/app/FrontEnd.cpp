@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
 constexpr platform::Key kFrameRateKey = platform::Key::F3;
+constexpr platform::Key kFullscreenKey = platform::Key::F11;
 
 platform::WindowSettings windowSettings(const CommandLine& cl, bool offscreen) {
   platform::WindowSettings s;
@@ -57,6 +58,7 @@ class Session {
     m_window.pumpEvents(m_feeder);
     m_engine.step(dt);
     if (m_input.keyDown(kFrameRateKey)) m_drawer.setFrameRateShown(!m_drawer.frameRateShown());
+    if (m_input.keyDown(kFullscreenKey) && !m_window.offscreen()) m_window.setFullscreen(!m_window.fullscreen());
     applyCursor();
     keepListenerOnMainCamera(m_engine);
     return m_drawer.draw(m_window.width(), m_window.height(), wallSeconds);

@@ -214,7 +214,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
             std::to_string(settings.height);
     return nullptr;
   }
-  if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+  // Over SDL_VIDEODRIVER too: a screenshot run must not open a window on someone's desktop.
+  if (settings.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = sdlError("cannot start SDL video");
     return nullptr;

@@ -451,8 +451,6 @@ struct ForwardRenderer::Impl {
 ForwardRenderer::ForwardRenderer() : m_impl(std::make_unique<Impl>()) {}
 ForwardRenderer::~ForwardRenderer() = default;
 
-MeshCache& ForwardRenderer::meshes() { return m_impl->meshes; }
-
 RenderStats ForwardRenderer::render(const SceneFrame& frame, int width, int height) {
   RenderStats stats;
   if (width <= 0 || height <= 0) return stats;

@@ -24,7 +24,6 @@ class ForwardRenderer {
 
   // Draws into the bound framebuffer, `width` x `height` pixels.
   RenderStats render(const SceneFrame& frame, int width, int height);
-  MeshCache& meshes();
 
  private:
   struct Impl;

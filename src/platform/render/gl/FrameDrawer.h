@@ -32,7 +32,6 @@ class FrameDrawer {
 
   bool frameRateShown() const { return m_showFrameRate; }
   void setFrameRateShown(bool shown) { m_showFrameRate = shown; }
-  const FrameRateCounter& frameRate() const { return m_frameRate; }
 
  private:
   void queueFrameRate(int width, int height);

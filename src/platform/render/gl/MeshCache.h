@@ -23,7 +23,6 @@ struct MeshKey {
 class MeshCache {
  public:
   const GpuMesh& get(const MeshKey& key);
-  std::size_t size() const { return m_meshes.size(); }
 
  private:
   std::map<MeshKey, std::unique_ptr<GpuMesh>> m_meshes;

@@ -3,9 +3,9 @@
 #include <GL/glew.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
-#include "platform/render/gl/Picture.h"
 
 namespace platform::gl {
 
@@ -61,12 +61,6 @@ void Texture::update(const std::uint8_t* pixels) {
 void Texture::bind(int unit) const {
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
   glBindTexture(GL_TEXTURE_2D, m_id);
-}
-
-std::unique_ptr<Texture> Texture::load(const std::filesystem::path& file, std::string& error) {
-  std::optional<Picture> picture = Picture::load(file, error);
-  if (!picture) return nullptr;
-  return std::make_unique<Texture>(picture->width, picture->height, TextureFormat::Rgba, picture->rgba.data());
 }
 
 std::unique_ptr<Texture> Texture::white() {

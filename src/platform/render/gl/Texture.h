@@ -1,12 +1,10 @@
-// A GL texture: sprites and material images loaded from PNG files, the white texture that
-// untextured quads sample, and the glyph atlas pages (one channel, coverage only).
+// A GL texture: the level's and the interface's sprites, the white texture that untextured
+// quads sample, and the glyph atlas pages (one channel, coverage only).
 // Texture coordinates follow GL: v = 0 is the bottom row of the image.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace platform::gl {
 
@@ -20,8 +18,6 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // A PNG (or any image stb can read) as RGBA; nullptr with `error` naming the file.
-  static std::unique_ptr<Texture> load(const std::filesystem::path& file, std::string& error);
   static std::unique_ptr<Texture> white();
 
   // Replaces every pixel (same size and format).

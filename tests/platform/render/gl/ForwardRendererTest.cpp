@@ -226,13 +226,9 @@ TEST_F(ForwardRendererTest, ScreenshotRoundTripsThroughPng) {
   auto loaded = Picture::load(file, error);
   ASSERT_TRUE(loaded) << error;
   EXPECT_EQ(loaded->rgba, shot.rgba);
-  auto texture = Texture::load(file, error);
-  ASSERT_TRUE(texture) << error;
-  EXPECT_EQ(texture->width(), kWidth);
-  EXPECT_EQ(texture->height(), kHeight);
   std::filesystem::remove(file);
 
-  EXPECT_FALSE(Texture::load(file, error));
+  EXPECT_FALSE(Picture::load(file, error));
   EXPECT_NE(error.find("grimhold-screenshot-test.png"), std::string::npos) << error;
   EXPECT_FALSE(Picture{}.writePng(file, error));
 }
