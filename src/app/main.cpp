@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl->check) return app::runCheck(*cl);
-  if (cl->headless) return app::runHeadless(*cl);
+  if (cl->headless && cl->screenshot.empty()) return app::runHeadless(*cl);
   return app::runWindowed(*cl);
 }

@@ -1,0 +1,140 @@
+// Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox level
+// (engine step, scene and interface), the drawing alone, and a room full of boxes to show
+// what batching by material saves. Counters give the draw calls of one frame.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/HeadlessRun.h"
+#include "platform/core/Engine.h"
+#include "platform/data/LevelManager.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/ForwardRenderer.h"
+#include "platform/render/gl/FrameDrawer.h"
+#include "platform/window/Window.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// One offscreen window for the whole program.
+Window& window() {
+  static std::unique_ptr<Window> w = [] {
+    WindowSettings s;
+    s.width = kWidth;
+    s.height = kHeight;
+    s.offscreen = true;
+    s.vsync = false;
+    std::string error;
+    auto opened = Window::open(s, error);
+    if (!opened) {
+      std::fprintf(stderr, "frontend_bench: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return opened;
+  }();
+  return *w;
+}
+
+// The Sandbox level from the project's data, ready to step and draw.
+struct Sandbox {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<gl::FrameDrawer> drawer;
+
+  Sandbox() {
+    window();
+    const fs::path scratch = fs::temp_directory_path() / "grimhold-frontend-bench";
+    EngineOptions o;
+    o.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
+    o.preferencesFile = scratch / "prefs.json";
+    o.persistentDataPath = scratch / "persistent";
+    engine = std::make_unique<Engine>(o);
+    Screen::current().setSize(kWidth, kHeight);
+    app::startServices(*engine);
+    if (!engine->levels().readBuildList() || !engine->levels().load("Sandbox")) {
+      std::fprintf(stderr, "frontend_bench: the Sandbox level does not load\n");
+      std::exit(1);
+    }
+    drawer = std::make_unique<gl::FrameDrawer>();
+    for (int i = 0; i < 10; ++i) frame();
+  }
+
+  gl::FrameStats frame() {
+    engine->step(kFrame);
+    gl::FrameStats stats = drawer->draw(kWidth, kHeight, kFrame);
+    glFinish();
+    return stats;
+  }
+};
+
+void report(benchmark::State& state, const gl::FrameStats& stats) {
+  state.counters["draw_calls"] = stats.drawCalls();
+  state.counters["scene_calls"] = stats.scene.drawCalls;
+  state.counters["items"] = stats.scene.itemsDrawn;
+}
+
+void BM_SandboxFrame(benchmark::State& state) {
+  Sandbox sandbox;
+  gl::FrameStats stats;
+  for (auto _ : state) stats = sandbox.frame();
+  report(state, stats);
+}
+BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SandboxDrawingOnly(benchmark::State& state) {
+  Sandbox sandbox;
+  gl::FrameStats stats;
+  for (auto _ : state) {
+    stats = sandbox.drawer->draw(kWidth, kHeight, kFrame);
+    glFinish();
+  }
+  report(state, stats);
+}
+BENCHMARK(BM_SandboxDrawingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A storeroom of crates in a few materials under eight lamps, seen from its door.
+void BM_ManyBoxesBatched(benchmark::State& state) {
+  window();
+  gl::ForwardRenderer renderer;
+  gl::SceneFrame f;
+  f.camera.view = Mat4::trs({0, 6, -14}, Quat::euler(25, 0, 0), Vec3::one()).inverse();
+  f.camera.projection = Mat4::perspective(60, static_cast<float>(kWidth) / kHeight, 0.1f, 100);
+  f.camera.position = {0, 6, -14};
+  const int boxes = static_cast<int>(state.range(0));
+  const Color colours[] = {Color::bytes(120, 90, 60), Color::bytes(90, 90, 95), Color::bytes(60, 70, 50), Color::bytes(140, 130, 110)};
+  for (int i = 0; i < boxes; ++i) {
+    gl::DrawItem item;
+    item.world = Mat4::trs({static_cast<float>(i % 25) - 12, 0.5f, static_cast<float>(i / 25)}, Quat::euler(0, i * 7.0f, 0),
+                           Vec3{0.8f, 0.8f, 0.8f});
+    item.material.color = colours[i % 4];
+    f.items.push_back(item);
+  }
+  for (int i = 0; i < 8; ++i) {
+    gl::LocalLight l;
+    l.position = {static_cast<float>(i % 4) * 7 - 10.5f, 3, static_cast<float>(i / 4) * 20 + 5};
+    l.range = 12;
+    l.color = Color::bytes(255, 200, 140);
+    f.lights.push_back(l);
+  }
+  gl::RenderStats stats;
+  for (auto _ : state) {
+    stats = renderer.render(f, kWidth, kHeight);
+    glFinish();
+  }
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["items"] = stats.itemsDrawn;
+}
+BENCHMARK(BM_ManyBoxesBatched)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

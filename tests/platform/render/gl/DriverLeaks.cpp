@@ -1,0 +1,8 @@
+// The software GL driver keeps a few allocations for the life of the process and never
+// frees them; the leak check skips those even when the test binary runs on its own (ctest
+// runs add tools/lsan.supp). The drawing tests keep their window open until exit so the
+// driver is still loaded, and named, when the check runs.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri\n"
+         "leak:libGLdispatch\n";
+}

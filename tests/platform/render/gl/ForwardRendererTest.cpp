@@ -1,0 +1,236 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/render/gl/ForwardRenderer.h"
+#include "platform/render/gl/OffscreenGl.h"
+#include "platform/render/gl/Texture.h"
+
+using namespace platform;
+using namespace platform::gl;
+
+namespace {
+
+class ForwardRendererTest : public testing_support::OffscreenGl {
+ protected:
+  ForwardRenderer renderer;
+
+  std::array<std::uint8_t, 4> pixelAt(const Picture& shot, const SceneFrame& f, Vec3 world) {
+    const Vec2 p = project(f.camera, world);
+    return shot.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  static int brightness(const std::array<std::uint8_t, 4>& p) { return p[0] + p[1] + p[2]; }
+
+  // A camera high above the origin looking straight down.
+  static CameraView overhead(float height) {
+    CameraView c = lookAt({0, height, 0}, {0, 0, 0});
+    c.view = Mat4::trs({0, height, 0}, Quat::lookRotation({0, -1, 0}, {0, 0, 1}), Vec3::one()).inverse();
+    return c;
+  }
+};
+
+TEST_F(ForwardRendererTest, BatchesItemsByMaterialAndShape) {
+  SceneFrame f;
+  f.camera = lookAt({0, 5, -10}, {0, 0, 0});
+  for (int i = 0; i < 20; ++i) {
+    f.items.push_back(box({static_cast<float>(i % 5) - 2, 0, static_cast<float>(i / 5)}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 1}));
+    f.items.push_back(box({static_cast<float>(i % 5) - 2, 1, static_cast<float>(i / 5)}, {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1}));
+  }
+  RenderStats stats = renderer.render(f, kWidth, kHeight);
+  EXPECT_EQ(stats.drawCalls, 2);
+  EXPECT_EQ(stats.itemsDrawn, 40);
+
+  // Another shape of the same material needs its own call; so does a blended copy.
+  DrawItem sphere = f.items[0];
+  sphere.mesh.kind = PrimitiveKind::Sphere;
+  DrawItem glass = f.items[0];
+  glass.material.color.a = 0.5f;
+  f.items.push_back(sphere);
+  f.items.push_back(glass);
+  stats = renderer.render(f, kWidth, kHeight);
+  EXPECT_EQ(stats.drawCalls, 4);
+  EXPECT_EQ(stats.itemsDrawn, 42);
+}
+
+TEST_F(ForwardRendererTest, SkipsItemsThatCannotBeDrawn) {
+  SceneFrame f;
+  f.camera = lookAt({0, 0, -5}, {0, 0, 0});
+  f.items = {box({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1}), box({0, 0, 0}, {0, 0, 0}, {1, 1, 1, 1}),
+             box({NAN, 0, 0}, {1, 1, 1}, {1, 1, 1, 1}), box({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 0})};
+  EXPECT_EQ(renderer.render(f, kWidth, kHeight).itemsDrawn, 1);
+}
+
+// Faces turned away from the camera are culled: a box hidden inside another stays hidden.
+// Culling the wrong side would show the far inner walls and the box inside.
+TEST_F(ForwardRendererTest, CullsTheFacesTurnedAway) {
+  SceneFrame f;
+  f.camera = lookAt({0, 1, -5}, {0, 0, 0});
+  f.ambient = {1, 1, 1, 1};
+  f.items = {box({0, 0, 0}, {2, 2, 2}, {0, 0, 1, 1}), box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 0, 1}, {0, 1, 0, 1})};
+  renderer.render(f, kWidth, kHeight);
+  auto p = pixelAt(capture(), f, {0, 0, 0});
+  EXPECT_GT(p[2], 200);
+  EXPECT_LT(p[1], 20);
+}
+
+TEST_F(ForwardRendererTest, FogHidesFarSurfaces) {
+  struct Case {
+    FogMode mode;
+    float density, start, end;
+    bool hidden;
+  };
+  const Case cases[] = {{FogMode::Off, 0, 0, 0, false},
+                        {FogMode::Linear, 0, 1, 10, true},
+                        {FogMode::Linear, 0, 30, 60, false},
+                        {FogMode::Exponential, 1.0f, 0, 0, true},
+                        {FogMode::ExponentialSquared, 0.5f, 0, 0, true},
+                        {FogMode::ExponentialSquared, 0.001f, 0, 0, false}};
+  const Color fogColour = Color::bytes(40, 60, 80);
+  for (const Case& c : cases) {
+    SceneFrame f;
+    f.camera = lookAt({0, 0, -20}, {0, 0, 0});
+    f.fog = {c.mode, fogColour, c.density, c.start, c.end};
+    f.items = {box({0, 0, 0}, {3, 3, 1}, {0, 0, 0, 1}, {1, 1, 1, 1})};
+    renderer.render(f, kWidth, kHeight);
+    auto p = pixelAt(capture(), f, {0, 0, -0.5f});
+    if (c.hidden) {
+      EXPECT_NEAR(p[0], 40, 2) << static_cast<int>(c.mode);
+      EXPECT_NEAR(p[2], 80, 2) << static_cast<int>(c.mode);
+    } else {
+      EXPECT_GT(p[0], 200) << static_cast<int>(c.mode);
+    }
+  }
+}
+
+// Ten lamps over ten patches of floor: each patch is lit by its own lamp.
+TEST_F(ForwardRendererTest, LightsManyPointLightsAtOnce) {
+  SceneFrame f;
+  f.camera = overhead(14);
+  f.ambient = {0, 0, 0, 1};
+  f.items = {box({0, -0.1f, 0}, {20, 0.2f, 20}, {1, 1, 1, 1})};
+  std::vector<Vec3> spots;
+  for (int i = 0; i < 10; ++i) {
+    const Vec3 at{static_cast<float>(i % 5) * 2.4f - 4.8f, 0, i < 5 ? -2.4f : 2.4f};
+    spots.push_back(at);
+    LocalLight l;
+    l.position = at + Vec3{0, 0.6f, 0};
+    l.range = 1.2f;
+    l.intensity = 2;
+    f.lights.push_back(l);
+  }
+  RenderStats stats = renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  EXPECT_EQ(stats.lightsUsed, 10);
+  for (Vec3 s : spots) EXPECT_GT(brightness(pixelAt(shot, f, s)), 150) << s.x << "," << s.z;
+  // Between the lamps, beyond their range, the floor stays black.
+  EXPECT_EQ(brightness(pixelAt(shot, f, {-3.6f, 0, 0})), 0);
+}
+
+TEST_F(ForwardRendererTest, KeepsTheLightsNearestTheCamera) {
+  SceneFrame f;
+  f.camera = lookAt({0, 3, -5}, {0, 0, 0});
+  f.ambient = {0, 0, 0, 1};
+  // Listed farthest first: only the last one reaches the box.
+  for (int i = ForwardRenderer::kMaxLights + 4; i > 0; --i) {
+    LocalLight l;
+    l.position = {0, 1, static_cast<float>(i - 1) * 10.0f};
+    l.range = 3;
+    f.lights.push_back(l);
+  }
+  f.items = {box({0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1})};
+  RenderStats stats = renderer.render(f, kWidth, kHeight);
+  EXPECT_EQ(stats.lightsUsed, ForwardRenderer::kMaxLights);
+  EXPECT_EQ(stats.lightsDropped, 4);
+  EXPECT_GT(brightness(pixelAt(capture(), f, {0, 0.5f, 0})), 100);
+}
+
+TEST_F(ForwardRendererTest, SpotLightLightsOnlyInsideItsCone) {
+  SceneFrame f;
+  f.camera = overhead(10);
+  f.ambient = {0, 0, 0, 1};
+  f.items = {box({0, -0.1f, 0}, {12, 0.2f, 12}, {1, 1, 1, 1})};
+  LocalLight spot;
+  spot.kind = LightKind::Spot;
+  spot.position = {0, 3, 0};
+  spot.direction = {0, -1, 0};
+  spot.range = 8;
+  spot.intensity = 3;
+  spot.spotAngle = 40;  // reaches about 1.1 m from the centre on the floor
+  spot.innerSpotAngle = 30;
+  f.lights = {spot};
+  renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  EXPECT_GT(brightness(pixelAt(shot, f, {0, 0, 0})), 200);
+  EXPECT_EQ(brightness(pixelAt(shot, f, {2.0f, 0, 0})), 0);
+}
+
+TEST_F(ForwardRendererTest, DirectionalLightShadesBySlope) {
+  SceneFrame f;
+  f.camera = lookAt({-3, 3, -3}, {0, 0, 0});
+  f.ambient = {0, 0, 0, 1};
+  f.sun = {true, {0, -1, 0}, {1, 1, 1, 1}, 1.0f};
+  f.items = {box({0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1})};
+  renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  EXPECT_GT(brightness(pixelAt(shot, f, {0, 1, 0})), 600);   // top, facing the light
+  EXPECT_EQ(brightness(pixelAt(shot, f, {-1, 0, 0})), 0);   // side, edge-on
+}
+
+TEST_F(ForwardRendererTest, DrawsLineStripsAndSprites) {
+  SceneFrame f;
+  f.camera = lookAt({0, 0, -5}, {0, 0, 0});
+  LineStrip line;
+  line.points = {{-2, -1, 0}, {0, -1, 0}, {2, -1, 0}};
+  line.color = {1, 1, 0, 1};
+  line.width = 0.2f;
+  f.lines = {line};
+  SpriteItem sprite;
+  sprite.world = Mat4::trs({0, 1, 0}, Quat::identity(), Vec3::one());
+  sprite.color = {1, 0, 1, 1};
+  sprite.faceCamera = true;
+  f.sprites = {sprite};
+  RenderStats stats = renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  auto onLine = pixelAt(shot, f, {1, -1, 0});
+  EXPECT_GT(onLine[0], 240);
+  EXPECT_GT(onLine[1], 240);
+  EXPECT_LT(onLine[2], 16);
+  auto onSprite = pixelAt(shot, f, {0, 1, 0});
+  EXPECT_GT(onSprite[0], 240);
+  EXPECT_LT(onSprite[1], 16);
+  EXPECT_EQ(brightness(pixelAt(shot, f, {0, 0, 0})), 0);
+  EXPECT_EQ(stats.drawCalls, 1);  // both untextured: one run
+}
+
+TEST_F(ForwardRendererTest, BlendedSurfaceShowsWhatIsBehind) {
+  SceneFrame f;
+  f.camera = lookAt({0, 0, -5}, {0, 0, 0});
+  f.items = {box({0, 0, 2}, {4, 4, 0.1f}, {0, 0, 0, 1}, {0, 0, 1, 1}),
+             box({0, 0, 0}, {1, 1, 0.1f}, {0, 0, 0, 0.5f}, {1, 0, 0, 1})};
+  renderer.render(f, kWidth, kHeight);
+  auto p = pixelAt(capture(), f, {0, 0, -0.05f});
+  EXPECT_GT(p[0], 100);
+  EXPECT_GT(p[2], 100);
+}
+
+TEST_F(ForwardRendererTest, ScreenshotRoundTripsThroughPng) {
+  SceneFrame f;
+  f.camera.clearColor = Color::bytes(10, 20, 30);
+  renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  EXPECT_EQ(shot.pixel(5, 5), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
+  const auto file = std::filesystem::temp_directory_path() / "grimhold-screenshot-test.png";
+  std::string error;
+  ASSERT_TRUE(shot.writePng(file, error)) << error;
+  auto loaded = Picture::load(file, error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->rgba, shot.rgba);
+  std::filesystem::remove(file);
+
+  EXPECT_FALSE(Picture::load(file, error));
+  EXPECT_NE(error.find("grimhold-screenshot-test.png"), std::string::npos) << error;
+  EXPECT_FALSE(Picture{}.writePng(file, error));
+}
+
+}  // namespace
