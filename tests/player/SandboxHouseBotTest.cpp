@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -21,7 +23,8 @@ struct Sample {
 
 // Runs the game headless on the house with a bot script, through the path a person uses.
 std::vector<Sample> runBot(const std::string& script) {
-  fs::path folder = fs::temp_directory_path() / ("grimhold-bot-" + std::to_string(std::rand()));
+  // One folder per script and process: ctest runs the cases side by side.
+  fs::path folder = fs::temp_directory_path() / ("grimhold-bot-" + script + "-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   fs::path trace = folder / "trace.jsonl";
   std::string command = std::string(GRIMHOLD_BINARY) + " --headless --level Sandbox_House --frames 900" +
