@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/render/gl/FontSet.h"
-#include "platform/render/gl/RichText.h"
+#include "platform/ui/RichText.h"
 
 namespace platform::gl {
 

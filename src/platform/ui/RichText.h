@@ -1,4 +1,4 @@
-// Marked-up label text split into runs of one style: <b>, <i>, <color=#RRGGBB>,
+// Marked-up label text (rich labels) split into runs of one style: <b>, <i>, <color=#RRGGBB>,
 // <color=#RRGGBBAA>, <color=name> and <size=N> (pixels), each closed by its </tag>. Tags may
 // nest; a tag left open lasts to the end. Anything else in angle brackets, and a closing
 // tag with nothing open, stays in the text as written.
@@ -11,7 +11,7 @@
 
 #include "platform/core/Math.h"
 
-namespace platform::gl {
+namespace platform {
 
 struct TextStyle {
   bool bold = false;
@@ -34,4 +34,4 @@ std::vector<TextRun> parseRichText(std::string_view text, const TextStyle& base)
 // "#RRGGBB", "#RRGGBBAA" or a colour name ("red", "grey", ...), as rich text reads them.
 std::optional<Color> parseTextColor(std::string_view value);
 
-}  // namespace platform::gl
+}  // namespace platform

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/gl/RichText.h"
+#include "platform/ui/RichText.h"
 
 using namespace platform;
-using namespace platform::gl;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/render/gl/RichText.h"
+#include "platform/ui/RichText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-namespace platform::gl {
+namespace platform {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::vector<TextRun> parseRichText(std::string_view text, const TextStyle& base)
   return runs;
 }
 
-}  // namespace platform::gl
+}  // namespace platform
