@@ -1,5 +1,7 @@
 #include "platform/render/gl/ForwardRenderer.h"
 
+#include "platform/render/gl/VertexLayout.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -145,7 +147,6 @@ void main() {
 }
 )";
 
-constexpr int kUnlitVertexFloats = 3 + 2 + 4;
 
 float toLinear(float c) { return std::pow(std::max(c, 0.0f), kGamma); }
 Vec3 toLinear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
@@ -245,13 +246,7 @@ struct ForwardRenderer::Impl {
     glGenBuffers(1, &unlitBuffer);
     glBindVertexArray(unlitVao);
     glBindBuffer(GL_ARRAY_BUFFER, unlitBuffer);
-    const GLsizei stride = kUnlitVertexFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    setFloatAttributes({3, 2, 4});  // position, texture coordinate, colour
     glBindVertexArray(0);
   }
 

@@ -1,5 +1,7 @@
 #include "platform/render/gl/GpuMesh.h"
 
+#include "platform/render/gl/VertexLayout.h"
+
 #include <GL/glew.h>
 
 #include <stdexcept>
@@ -10,8 +12,6 @@ namespace platform::gl {
 namespace {
 
 constexpr int kVertexFloats = 3 + 3 + 2;
-
-const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
@@ -34,13 +34,7 @@ GpuMesh::GpuMesh(const TriangleMesh& mesh) : m_indexCount(static_cast<int>(mesh.
   glBindVertexArray(m_vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = kVertexFloats * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(6 * sizeof(float)));
+  setFloatAttributes({3, 3, 2});  // position, normal, texture coordinate
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
@@ -59,20 +53,8 @@ void GpuMesh::drawInstances(unsigned instanceBuffer, std::size_t firstInstance, 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   // Point the per-copy attributes at this batch's slice: four columns of the world matrix,
   // three of the normal matrix.
-  const GLsizei stride = kInstanceFloats * sizeof(float);
-  const std::size_t base = firstInstance * static_cast<std::size_t>(stride);
-  for (unsigned c = 0; c < 4; ++c) {
-    const unsigned slot = kInstanceAttribute + c;
-    glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + c * 4 * sizeof(float)));
-    glVertexAttribDivisor(slot, 1);
-  }
-  for (unsigned c = 0; c < 3; ++c) {
-    const unsigned slot = kInstanceAttribute + 4 + c;
-    glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(base + (16 + c * 3) * sizeof(float)));
-    glVertexAttribDivisor(slot, 1);
-  }
+  const std::size_t base = firstInstance * kInstanceFloats * sizeof(float);
+  setFloatAttributes({4, 4, 4, 4, 3, 3, 3}, kInstanceAttribute, base, true);
   glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr, count);
   glBindVertexArray(0);
 }

@@ -1,5 +1,7 @@
 #include "platform/render/gl/InterfaceRenderer.h"
 
+#include "platform/render/gl/VertexLayout.h"
+
 #include <GL/glew.h>
 
 #include <cmath>
@@ -74,13 +76,7 @@ struct InterfaceRenderer::Impl {
     glGenBuffers(1, &buffer);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = kVertexFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    setFloatAttributes({2, 2, 4});  // position, texture coordinate, colour
     glBindVertexArray(0);
   }
 
