@@ -147,7 +147,6 @@ void main() {
 }
 )";
 
-
 float toLinear(float c) { return std::pow(std::max(c, 0.0f), kGamma); }
 Vec3 toLinear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
 Color toLinearColor(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a}; }
