@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "BenchEngine.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
@@ -51,32 +51,28 @@ const char* kWalk = R"({"kind": "Timeline", "duration": 10, "tracks": [
    "signals": [{"time": 1, "call": "Step"}, {"time": 4, "call": "Step"}, {"time": 9, "call": "Step"}]}]})";
 
 // A headless engine with the bench assets in its own data folder.
-class BenchEngine {
+class BenchLevel {
  public:
-  BenchEngine() : m_folder(fs::temp_directory_path() / ("grimhold-bench-" + std::to_string(std::random_device{}()))) {
+  BenchLevel() : m_options(bench::scratchEngineOptions("animation-audio")) {
     write("resources/Bench/Walker.json", kController);
     write("resources/Bench/Door.json", kDoor);
     write("resources/Bench/Walk.json", kWalk);
-    EngineOptions o;
-    o.dataRoot = m_folder / "data";
-    o.preferencesFile = m_folder / "prefs.json";
-    o.persistentDataPath = m_folder / "persistent";
-    m_engine = std::make_unique<Engine>(o);
+    m_engine = std::make_unique<Engine>(m_options);
   }
-  ~BenchEngine() {
+  ~BenchLevel() {
     m_engine.reset();
     std::error_code ec;
-    fs::remove_all(m_folder, ec);
+    fs::remove_all(m_options.dataRoot.parent_path(), ec);
   }
   Engine& operator*() { return *m_engine; }
 
  private:
   void write(const std::string& file, const char* text) {
-    fs::path path = m_folder / "data" / file;
+    fs::path path = m_options.dataRoot / file;
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
   }
-  fs::path m_folder;
+  EngineOptions m_options;
   std::unique_ptr<Engine> m_engine;
 };
 
@@ -113,8 +109,8 @@ void populate(Engine& engine, int count) {
 }
 
 void BM_AnimationAndAudioFrame(benchmark::State& state) {
-  BenchEngine bench;
-  Engine& engine = *bench;
+  BenchLevel level;
+  Engine& engine = *level;
   populate(engine, static_cast<int>(state.range(0)));
   engine.step(kFrame);
   for (auto _ : state) engine.step(kFrame);

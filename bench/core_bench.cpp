@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchEngine.h"
+
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
 
@@ -23,23 +25,8 @@ class Spin : public Component {
   }
 };
 
-fs::path scratchFolder(const char* name) {
-  fs::path p = fs::temp_directory_path() / name;
-  fs::create_directories(p / "levels");
-  return p;
-}
-
-EngineOptions optionsIn(const fs::path& folder) {
-  EngineOptions o;
-  o.dataRoot = folder;
-  o.preferencesFile = folder / "prefs.json";
-  o.persistentDataPath = folder / "persistent";
-  return o;
-}
-
 void BM_FrameWithTickingComponents(benchmark::State& state) {
-  fs::path folder = scratchFolder("grimhold-bench-tick");
-  Engine engine(optionsIn(folder));
+  Engine engine(bench::scratchEngineOptions("tick"));
   for (int i = 0; i < state.range(0); ++i) engine.scene().createObject("Spinner").addComponent<Spin>();
   engine.step(1.0f / 60);
   for (auto _ : state) engine.step(1.0f / 60);
@@ -49,7 +36,8 @@ void BM_FrameWithTickingComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameWithTickingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLevel(benchmark::State& state) {
-  fs::path folder = scratchFolder("grimhold-bench-load");
+  const EngineOptions options = bench::scratchEngineOptions("load");
+  const fs::path folder = options.dataRoot;
   const int count = static_cast<int>(state.range(0));
   nlohmann::json objects = nlohmann::json::array();
   // Rooms of ten objects, each with a mesh shape, as a house is built.
@@ -63,7 +51,7 @@ void BM_LoadLevel(benchmark::State& state) {
   }
   std::ofstream(folder / "levels" / "Big.json") << nlohmann::json{{"objects", objects}}.dump();
   std::ofstream(folder / "build.json") << R"({"levels": ["Big"]})";
-  Engine engine(optionsIn(folder));
+  Engine engine(options);
   engine.levels().readBuildList();
   for (auto _ : state) {
     if (!engine.levels().load("Big")) state.SkipWithError("level did not load");

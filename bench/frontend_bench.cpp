@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/HeadlessRun.h"
+#include "BenchEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
 #include "platform/render/Screen.h"
@@ -52,11 +53,8 @@ struct Sandbox {
 
   Sandbox() {
     window();
-    const fs::path scratch = fs::temp_directory_path() / "grimhold-frontend-bench";
-    EngineOptions o;
+    EngineOptions o = bench::scratchEngineOptions("frontend");
     o.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
-    o.preferencesFile = scratch / "prefs.json";
-    o.persistentDataPath = scratch / "persistent";
     engine = std::make_unique<Engine>(o);
     Screen::current().setSize(kWidth, kHeight);
     app::startServices(*engine);

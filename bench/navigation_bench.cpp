@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "BenchEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshSettings.h"
@@ -28,12 +29,7 @@ constexpr float kAgentRadius = 0.3f;
 class House {
  public:
   House() {
-    const auto folder = std::filesystem::temp_directory_path() / "grimhold-navigation-bench";
-    EngineOptions options;
-    options.dataRoot = folder / "data";
-    options.preferencesFile = folder / "prefs.json";
-    options.persistentDataPath = folder / "persistent";
-    m_engine = std::make_unique<Engine>(options);
+    m_engine = std::make_unique<Engine>(bench::scratchEngineOptions("navigation"));
     m_engine->scene().createObject("Settings").addComponent<NavMeshSettings>().agentRadius = kAgentRadius;
     const float side = kRooms * kRoomSize;
     addBox({side / 2, -0.5f, side / 2}, {side, 1, side}, true);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "BenchEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -23,12 +24,7 @@ constexpr float kLevelHalfSize = 40;
 class BoxLevel {
  public:
   BoxLevel() {
-    const auto folder = std::filesystem::temp_directory_path() / "grimhold-physics-bench";
-    EngineOptions options;
-    options.dataRoot = folder / "data";
-    options.preferencesFile = folder / "prefs.json";
-    options.persistentDataPath = folder / "persistent";
-    m_engine = std::make_unique<Engine>(options);
+    m_engine = std::make_unique<Engine>(bench::scratchEngineOptions("physics"));
     addBox({0, -0.5f, 0}, {2 * kLevelHalfSize, 1, 2 * kLevelHalfSize});
     std::uniform_real_distribution<float> place(-kLevelHalfSize, kLevelHalfSize);
     std::uniform_real_distribution<float> size(0.3f, 3);
