@@ -3,8 +3,8 @@
 // the press, click when the release comes over that same widget, and begin drag, drag and end
 // drag once a pressed pointer has moved past the drag threshold; drag events keep going to
 // the widget that took the drag, with the pointer id of the finger that started it.
-// A press that lands on no widget is a tap into the level: the world picker (installed by
-// physics) finds the object under the main camera's ray, whose components get
+// A press that lands on no widget is a tap into the level: the world picker (a physics ray
+// unless a test installs its own) finds the object under the main camera's ray, whose components get
 // onObjectPointerDown, and onObjectPointerUp when that pointer is released.
 #pragma once
 

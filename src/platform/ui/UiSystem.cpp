@@ -4,14 +4,25 @@
 
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 
 namespace platform {
 
+// A tap into the level lands on the first collider along the camera's ray, trigger volumes
+// included: an object may be made tappable by a trigger around it.
+static SceneObject* pickWithPhysics(Vec3 origin, Vec3 direction) {
+  auto hit = engine().system<PhysicsWorld>().raycast(origin, direction);
+  return hit ? hit->object : nullptr;
+}
+
 // Input must exist first: routing reads it, and it runs before routing in every frame.
-UiSystem::UiSystem() { engine().system<Input>(); }
+UiSystem::UiSystem() {
+  engine().system<Input>();
+  m_router.setWorldPicker(pickWithPhysics);
+}
 
 UiSystem& UiSystem::current() { return engine().system<UiSystem>(); }
 
