@@ -257,6 +257,7 @@ struct LevelLoader::Build {
     if (!op) return fail(w, type->name + " has no operation \"" + c["call"].get<std::string>() + "\"");
     call.componentType = type;
     call.operation = op;
+    if (c.contains("dynamic") && !c["dynamic"].is_boolean()) return fail(w, "\"dynamic\" is true or false");
     call.dynamic = c.value("dynamic", false);
     PendingHookCall pending{w, scope, c["target"].get<std::string>(), "", &call};
     bool hasArg = c.contains("arg");
@@ -493,7 +494,8 @@ struct LevelLoader::Build {
     SceneObject* root = buildObject(object, parent, file, nullptr, "");
     if (root) {
       scope->roots.push_back(root);
-      scope->rootNames.push_back(object.value("name", root->name));
+      const bool named = object.contains("name") && object["name"].is_string();
+      scope->rootNames.push_back(named ? object["name"].get<std::string>() : root->name);
       rebindScope(root, scope);
     }
     return root;

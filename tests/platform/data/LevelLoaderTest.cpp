@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "onFire": [
                        {"target": "A", "component": "Test.Probe", "call": "SetCount", "arg": "x"}]}]}]})",
                    "SetCount takes int, got string"},
+        BrokenCase{"DynamicFlagNotABool",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "onFire": [
+                       {"target": "A", "component": "Test.Probe", "call": "SetCount", "dynamic": "yes"}]}]}]})",
+                   "field \"Test.Probe.onFire[0]\": \"dynamic\" is true or false"},
         BrokenCase{"HookTargetWithoutComponent",
                    R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "onFire": [
                        {"target": "B", "component": "Test.Probe", "call": "Fire"}]}]}, {"name": "B"}]})",
