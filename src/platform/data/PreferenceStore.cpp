@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +33,12 @@ void PreferenceStore::keepDamagedFile(const std::string& reason) {
               ", defaults are used");
 }
 
+static bool fitsInt(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  const auto v = value.get<std::int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
 void PreferenceStore::reload() {
   m_values.clear();
   m_dirty = false;
@@ -53,7 +61,10 @@ void PreferenceStore::reload() {
     return;
   }
   for (auto& [key, value] : doc.items()) {
-    if (value.is_number_integer()) {
+    if (value.is_number_integer() && !fitsInt(value)) {
+      m_log.error("Preference file " + m_file.string() + ", key \"" + key + "\": " + value.dump() +
+                  " is too large for an int; ignored");
+    } else if (value.is_number_integer()) {
       m_values[key] = value.get<int>();
     } else if (value.is_number_float()) {
       m_values[key] = value.get<float>();

@@ -73,11 +73,12 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndDefaultsAreUsed) {
 }
 
 TEST_F(PreferenceStoreTest, EntriesOfUnknownShapeAreSkippedOthersKept) {
-  writeFile(R"({"Good": 3, "List": [1, 2], "Flag": true})");
+  writeFile(R"({"Good": 3, "List": [1, 2], "Flag": true, "Huge": 99999999999})");
   PreferenceStore store(file, log);
   EXPECT_EQ(store.getInt("Good"), 3);
   EXPECT_FALSE(store.hasKey("List"));
-  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_FALSE(store.hasKey("Huge"));
+  EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST_F(PreferenceStoreTest, NonFiniteFloatIsNotStored) {
