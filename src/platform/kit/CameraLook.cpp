@@ -31,6 +31,7 @@ static const Registration<CameraLook> cameraLookType("CameraLook", [](auto& t) {
   t.field("maximumPitch", &CameraLook::maximumPitch);
   t.field("smoothTime", &CameraLook::smoothTime);
   t.field("lockCursor", &CameraLook::lockCursor);
+  t.field("escapeFreesCursor", &CameraLook::escapeFreesCursor);
 });
 
 namespace {
@@ -55,15 +56,30 @@ void CameraLook::onLevelStart() {
     m_cameraRest = camera->transform().localPosition();
     m_pitch = m_targetPitch = deltaAngle(0, camera->transform().localEulerAngles().x) * -1.0f;
   }
-  if (lockCursor && !(inputProvider && inputProvider->touchInUse())) {
-    Input& input = engine().system<Input>();
-    input.setCursorLocked(true);
-    input.setCursorVisible(false);
-  }
+  if (capturesCursor()) setCursorCaptured(true);
+}
+
+bool CameraLook::capturesCursor() const { return lockCursor && !(inputProvider && inputProvider->touchInUse()); }
+
+void CameraLook::setCursorCaptured(bool captured) {
+  Input& input = engine().system<Input>();
+  input.setCursorLocked(captured);
+  input.setCursorVisible(!captured);
+}
+
+// With mouse and keyboard the player can take the pointer out of the window and back.
+void CameraLook::keepCursor() {
+  if (!capturesCursor() || !escapeFreesCursor) return;
+  const Input& input = engine().system<Input>();
+  if (input.keyDown(Key::Escape)) setCursorCaptured(false);
+  else if (!input.cursorLocked() && input.mouseButtonDown(MouseButton::Left)) setCursorCaptured(true);
 }
 
 void CameraLook::tick(float dt) {
+  keepCursor();
   if (dt <= 0) return;  // paused: the view holds still
+  // A freed pointer moves over the desktop, not the view.
+  if (capturesCursor() && !engine().system<Input>().cursorLocked()) return;
   turn(dt);
 }
 

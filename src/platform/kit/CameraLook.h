@@ -22,6 +22,7 @@ class CameraLook : public Component {
   float maximumPitch = 85;
   float smoothTime = 0.05f;  // seconds to catch up with the look input; 0 turns at once
   bool lockCursor = true;    // with mouse and keyboard
+  bool escapeFreesCursor = true;  // Escape gives the pointer back; a click takes it again
 
   float yaw() const { return m_yaw; }
   float pitch() const { return m_pitch; }
@@ -35,6 +36,10 @@ class CameraLook : public Component {
 
  private:
   void turn(float dt);
+  // With mouse and keyboard the view holds the pointer.
+  bool capturesCursor() const;
+  void keepCursor();
+  void setCursorCaptured(bool captured);
   void bob(float dt);
   void step();
 

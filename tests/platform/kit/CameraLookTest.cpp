@@ -93,6 +93,23 @@ TEST_F(CameraLookTest, MouseTurnsTheBodyAndPitchesTheCameraWithinLimits) {
   EXPECT_TRUE(in.cursorLocked());
 }
 
+TEST_F(CameraLookTest, EscapeFreesThePointerAndAClickTakesItBack) {
+  Input& in = Input::current();
+  ASSERT_TRUE(in.cursorLocked());
+  in.feedKey(Key::Escape, true);
+  t.step();
+  EXPECT_FALSE(in.cursorLocked());
+  EXPECT_TRUE(in.cursorVisible());
+  float yaw = look.yaw();
+  in.feedMouseMotion({500, 500}, {300, 0});  // moving the free pointer does not turn the view
+  t.step();
+  EXPECT_FLOAT_EQ(look.yaw(), yaw);
+  in.feedMouseButton(MouseButton::Left, true);
+  t.step();
+  EXPECT_TRUE(in.cursorLocked());
+  EXPECT_FALSE(in.cursorVisible());
+}
+
 TEST_F(CameraLookTest, MissingJumpAndLandClipsAreSilent) {
   EXPECT_EQ(steps.jumpClip(), nullptr);
   EXPECT_EQ(steps.landClip(), nullptr);
