@@ -131,8 +131,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
 
-  template <class M>
-  TypeBuilder& field(std::string name, M T::*member) {
+  // `C` is T or a plain base of it (a settings record T derives from).
+  template <class M, class C>
+  TypeBuilder& field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
     m_info.ownFields.push_back({std::move(name), &FieldTraits<M>::type(),
                                 [member](void* p) -> void* { return &(static_cast<T*>(p)->*member); }});
     return *this;

@@ -16,10 +16,6 @@ static const Registration<NavMeshSettings> navMeshSettingsType("NavMeshSettings"
   t.operation("Rebuild", &NavMeshSettings::Rebuild);
 });
 
-NavMeshParameters NavMeshSettings::parameters() const {
-  return {agentRadius, agentHeight, agentClimb, agentMaxSlope, cellSize, cellHeight};
-}
-
 void NavMeshSettings::onEnable() { engine().system<NavigationWorld>(); }
 
 void NavMeshSettings::Rebuild() { engine().system<NavigationWorld>().rebuild(); }

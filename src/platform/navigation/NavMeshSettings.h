@@ -7,16 +7,9 @@
 
 namespace platform {
 
-class NavMeshSettings : public Component {
+class NavMeshSettings : public Component, public NavMeshParameters {
  public:
-  float agentRadius = 0.5f;
-  float agentHeight = 2;
-  float agentClimb = 0.4f;
-  float agentMaxSlope = 45;  // degrees
-  float cellSize = 0.15f;
-  float cellHeight = 0.1f;
-
-  NavMeshParameters parameters() const;
+  const NavMeshParameters& parameters() const { return *this; }
   // Builds the level's navigation mesh again (after doors, walls or floors changed).
   void Rebuild();
 
