@@ -3,8 +3,21 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/FrontEnd.h"
+#include "platform/input/Key.h"
 
 namespace app {
+
+namespace fs = std::filesystem;
+
+// build/asan/grimhold and build/release/grimhold sit two folders below the checkout's data/.
+constexpr int kFoldersSearchedAboveExecutable = 2;
+constexpr const char* kDataFolderName = "data";
+constexpr const char* kLevelListName = "build.json";
 
 const char* usage() {
   return "usage: grimhold [options]\n"
@@ -16,10 +29,61 @@ const char* usage() {
          "  --input FILE          scripted input (format: src/platform/input/README.md)\n"
          "  --trace FILE          write a JSON line per frame\n"
          "  --prefs FILE          preference file (else $GRIMHOLD_PREFS or the XDG config folder)\n"
-         "  --data DIR            game data folder (default: data)\n"
+         "  --data DIR            game data folder (default: the data/ next to or above the\n"
+         "                        executable, else ./data)\n"
          "  --screenshot FILE     draw offscreen and write a PNG after the last frame\n"
          "  --fullscreen, --width W, --height H   window settings\n"
-         "  --check               validate every level, template and asset under the data folder\n";
+         "  --check               validate every level, template and asset under the data folder\n"
+         "                        (reads and writes no preference or save file)\n";
+}
+
+// The level names of the level list, or a sentence on why there are none.
+static std::string levelList(const fs::path& dataDir) {
+  const fs::path file = dataDir / kLevelListName;
+  std::ifstream in(file);
+  if (!in) return "  none: " + file.string() + " cannot be read\n";
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array())
+    return "  none: " + file.string() + " is not {\"levels\": [names]} (grimhold --check says more)\n";
+  std::string out;
+  for (const nlohmann::json& level : doc["levels"])
+    if (level.is_string()) out += "  " + level.get<std::string>() + (out.empty() ? "  (the default)\n" : "\n");
+  return out.empty() ? "  none: the list in " + file.string() + " is empty\n" : out;
+}
+
+static std::string controls() {
+  return std::string("controls in a window:\n"
+                     "  W A S D or arrow keys  walk\n"
+                     "  mouse                  look (Escape frees the pointer, a left click takes it again)\n"
+                     "  Space                  jump\n"
+                     "  Left Control           crouch, again to stand up\n"
+                     "  Left Shift (held)      run\n"
+                     "  ") +
+         platform::keyName(kFrameRateKey) + "                     show or hide the frame rate\n  " +
+         platform::keyName(kFullscreenKey) + "                    full screen or window\n";
+}
+
+std::string helpText(const fs::path& dataDir) {
+  return std::string(usage()) + "levels (" + (dataDir / kLevelListName).string() + "):\n" + levelList(dataDir) +
+         controls();
+}
+
+fs::path findDataFolder(const fs::path& given, const fs::path& executable) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  fs::path folder = executable.parent_path();
+  for (int up = 0; up <= kFoldersSearchedAboveExecutable && !folder.empty(); ++up, folder = folder.parent_path()) {
+    const fs::path candidate = folder / kDataFolderName;
+    if (fs::is_regular_file(candidate / kLevelListName, ec)) return candidate;
+    if (folder == folder.root_path()) break;
+  }
+  return kDataFolderName;
+}
+
+void resolveDataFolder(CommandLine& cl) {
+  std::error_code ec;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+  cl.dataDir = findDataFolder(cl.dataDir, ec ? fs::path() : executable);
 }
 
 template <class T>
@@ -40,6 +104,17 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
       }
       return argv[++i];
     };
+    // An empty path would silently mean "none given".
+    auto path = [&](fs::path& out) {
+      const char* v = value();
+      if (!v) return false;
+      if (!*v) {
+        error = arg + " needs a file or folder name, not an empty one";
+        return false;
+      }
+      out = v;
+      return true;
+    };
     auto number = [&](auto& out) {
       const char* v = value();
       if (!v) return false;
@@ -54,11 +129,11 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
     else if (arg == "--help" || arg == "-h") cl.help = true;
     else if (arg == "--fullscreen") cl.fullscreen = true;
     else if (arg == "--level") { const char* v = value(); if (!v) return std::nullopt; cl.level = v; }
-    else if (arg == "--input") { const char* v = value(); if (!v) return std::nullopt; cl.inputScript = v; }
-    else if (arg == "--trace") { const char* v = value(); if (!v) return std::nullopt; cl.traceFile = v; }
-    else if (arg == "--prefs") { const char* v = value(); if (!v) return std::nullopt; cl.prefsFile = v; }
-    else if (arg == "--data") { const char* v = value(); if (!v) return std::nullopt; cl.dataDir = v; }
-    else if (arg == "--screenshot") { const char* v = value(); if (!v) return std::nullopt; cl.screenshot = v; }
+    else if (arg == "--input") { if (!path(cl.inputScript)) return std::nullopt; }
+    else if (arg == "--trace") { if (!path(cl.traceFile)) return std::nullopt; }
+    else if (arg == "--prefs") { if (!path(cl.prefsFile)) return std::nullopt; }
+    else if (arg == "--data") { if (!path(cl.dataDir)) return std::nullopt; }
+    else if (arg == "--screenshot") { if (!path(cl.screenshot)) return std::nullopt; }
     else if (arg == "--frames") {
       long n = 0;
       if (!number(n)) return std::nullopt;

@@ -25,8 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
-constexpr platform::Key kFrameRateKey = platform::Key::F3;
-constexpr platform::Key kFullscreenKey = platform::Key::F11;
 
 platform::WindowSettings windowSettings(const CommandLine& cl, bool offscreen) {
   platform::WindowSettings s;
@@ -147,7 +145,7 @@ int runWindowed(const CommandLine& cl) {
   platform::Engine engine(engineOptions(cl, offscreen));
   engine.log().info("Drawing through " + window->description());
   platform::Screen::current().setSize(window->width(), window->height());
-  startServices(engine);
+  if (!startServices(engine)) return 1;
   engine.system<platform::AudioSystem>();
   std::optional<platform::gl::FrameDrawer> drawer;
   try {

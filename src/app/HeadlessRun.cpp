@@ -2,7 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/Trace.h"
 #include "platform/data/LevelManager.h"
@@ -24,10 +28,11 @@ platform::EngineOptions engineOptions(const CommandLine& cl, bool headless) {
   return o;
 }
 
-void startServices(platform::Engine& engine) {
+bool startServices(platform::Engine& engine) {
   // Input reads the --input script and routing delivers it even in levels with no widget.
-  engine.system<platform::Input>();
+  const platform::Input& input = engine.system<platform::Input>();
   platform::UiSystem::current();
+  return engine.options().inputScript.empty() || input.scriptLoaded();
 }
 
 bool startLevel(platform::Engine& engine, const CommandLine& cl) {
@@ -40,10 +45,41 @@ bool startLevel(platform::Engine& engine, const CommandLine& cl) {
   return cl.level.empty() ? levels.load(0) : levels.load(cl.level);
 }
 
+namespace {
+
+// A folder only this run can have made (mkdtemp), removed with everything in it at the end.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "grimhold-check-XXXXXX").string();
+    if (::mkdtemp(name.data())) m_path = name;
+  }
+  ~PrivateFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+}  // namespace
+
 int runCheck(const CommandLine& cl) {
+  // The check reads data only: the player's preferences and saves stay untouched.
+  PrivateFolder scratch;
+  if (scratch.path().empty()) {
+    std::cerr << "grimhold: cannot make a private folder in " << std::filesystem::temp_directory_path() << "\n";
+    return 1;
+  }
   platform::EngineOptions o = engineOptions(cl, true);
   o.echoLog = false;
-  if (o.preferencesFile.empty()) o.preferencesFile = std::filesystem::temp_directory_path() / "grimhold-check-prefs.json";
+  o.preferencesFile = scratch.path() / "preferences.json";
+  o.persistentDataPath = scratch.path() / "persistent";
+  o.inputScript.clear();
   platform::Engine engine(o);
   bool listOk = engine.levels().readBuildList();
   for (auto& line : engine.log().lines()) std::cerr << line.text << "\n";
@@ -59,7 +95,7 @@ int runCheck(const CommandLine& cl) {
 
 int runHeadless(const CommandLine& cl) {
   platform::Engine engine(engineOptions(cl, true));
-  startServices(engine);
+  if (!startServices(engine)) return 1;
   if (!startLevel(engine, cl)) return 1;
   std::optional<Trace> trace;
   if (!cl.traceFile.empty()) {

@@ -8,10 +8,12 @@
 namespace app {
 
 platform::EngineOptions engineOptions(const CommandLine& cl, bool headless);
-// Creates the services every run needs from its first frame (input and its routing).
-void startServices(platform::Engine& engine);
+// Creates the services every run needs from its first frame (input and its routing); false
+// when the run was given an input script and refused it (its mistakes are logged).
+bool startServices(platform::Engine& engine);
 // Reads the level list and loads the requested (or first) level; false with the reason logged.
 bool startLevel(platform::Engine& engine, const CommandLine& cl);
+// Validates the data folder; preferences and saves go to a private temporary folder.
 int runCheck(const CommandLine& cl);
 int runHeadless(const CommandLine& cl);
 

@@ -37,7 +37,10 @@ void Trace::writeFrame(platform::Engine& engine) {
     log.push_back((lines[i].level == platform::LogLevel::Error ? "error: " : "info: ") + lines[i].text);
   m_logLinesSeen = lines.size();
   line["log"] = std::move(log);
-  std::fputs((line.dump() + "\n").c_str(), m_file);
+  // Log lines carry paths and names as they came; bytes that are not UTF-8 become U+FFFD
+  // instead of throwing out of the run.
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::fputs((text + "\n").c_str(), m_file);
 }
 
 }  // namespace app

@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grimhold: %s\n%s", error.c_str(), app::usage());
     return 2;
   }
+  app::resolveDataFolder(*cl);
   if (cl->help) {
-    std::fputs(app::usage(), stdout);
+    std::fputs(app::helpText(cl->dataDir).c_str(), stdout);
     return 0;
   }
   if (cl->check) return app::runCheck(*cl);

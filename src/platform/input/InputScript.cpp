@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -185,6 +186,19 @@ void readMoment(std::string& body, InputScript::Line& line, const InputScript::L
   }
 }
 
+// A '#' at the start or after a space or tab, outside a quoted string, starts a comment, so
+// typed text and key names keep theirs.
+std::string withoutComment(const std::string& line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '\\') ++i;
+    else if (c == '"') quoted = !quoted;
+    else if (!quoted && c == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  }
+  return line;
+}
+
 std::string trimmed(const std::string& s) {
   std::size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return "";
@@ -195,12 +209,13 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 std::unique_ptr<InputScript> InputScript::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
-  auto text = readFile(file);
-  if (!text) {
-    errors.push_back(file.string() + ": the input script cannot be read");
-    return nullptr;
-  }
-  return parse(*text, file.string(), errors);
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  std::optional<std::string> text;
+  if (!std::filesystem::exists(status)) errors.push_back(file.string() + ": the input script does not exist");
+  else if (std::filesystem::is_directory(status)) errors.push_back(file.string() + ": is a folder, not an input script");
+  else if (!(text = readFile(file))) errors.push_back(file.string() + ": the input script cannot be read");
+  return text ? parse(*text, file.string(), errors) : nullptr;
 }
 
 std::unique_ptr<InputScript> InputScript::parse(const std::string& text, const std::string& fileName,
@@ -213,9 +228,8 @@ std::unique_ptr<InputScript> InputScript::parse(const std::string& text, const s
   int number = 0;
   for (std::string raw; std::getline(in, raw);) {
     ++number;
-    std::string body = trimmed(raw);
-    // Whole-line comments only, so typed text may contain '#'.
-    if (body.empty() || body[0] == '#') continue;
+    std::string body = trimmed(withoutComment(raw));
+    if (body.empty()) continue;
     Line line;
     line.number = number;
     try {
@@ -228,6 +242,8 @@ std::unique_ptr<InputScript> InputScript::parse(const std::string& text, const s
     previous = line;
     script->m_lines.push_back(std::move(line));
   }
+  if (errors.size() == firstError && script->m_lines.empty())
+    errors.push_back(fileName + ": the input script has no commands");
   if (errors.size() > firstError) return nullptr;
   script->m_done.assign(script->m_lines.size(), false);
   return script;

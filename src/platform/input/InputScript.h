@@ -23,8 +23,8 @@ class InputScript {
     std::function<void(Input&)> play;
   };
 
-  // Null when the file cannot be read or any line is wrong; `errors` then says
-  // "FILE:LINE: what" for every mistake.
+  // Null when the file is missing, a folder or unreadable, holds no command, or any line is
+  // wrong; `errors` then says "FILE:LINE: what" for every wrong line, "FILE: what" otherwise.
   static std::unique_ptr<InputScript> load(const std::filesystem::path& file, std::vector<std::string>& errors);
   static std::unique_ptr<InputScript> parse(const std::string& text, const std::string& fileName,
                                             std::vector<std::string>& errors);
