@@ -48,7 +48,7 @@ static std::string levelList(const fs::path& dataDir) {
   std::string out;
   for (const nlohmann::json& level : doc["levels"])
     if (level.is_string()) out += "  " + level.get<std::string>() + (out.empty() ? "  (the default)\n" : "\n");
-  return out.empty() ? "  none: the list in " + file.string() + " is empty\n" : out;
+  return out.empty() ? "  none: " + file.string() + " lists no level\n" : out;
 }
 
 static std::string controls() {

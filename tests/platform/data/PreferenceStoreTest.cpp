@@ -175,7 +175,8 @@ TEST_F(PreferenceStoreTest, AFileItMayNotReplaceIsLeftAloneAndTheSessionGoesOn) 
       EXPECT_EQ(store.getInt("Progress"), 7) << "kept for the session";
     }
     EXPECT_EQ(snapshot(), before);
-    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().size(), 1u);
+    if (errors().empty()) continue;
     EXPECT_NE(errors()[0].find("Preference file " + file.string() + " "), std::string::npos) << errors()[0];
     EXPECT_NE(errors()[0].find(c.reason), std::string::npos) << errors()[0];
   }

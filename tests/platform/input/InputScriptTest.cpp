@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -63,6 +64,74 @@ TEST(InputScriptParse, MomentsAccumulateAndLinesWithoutOneShareThePrevious) {
   EXPECT_FALSE(lines[2].atTime);
   EXPECT_TRUE(lines[3].atTime);
   EXPECT_DOUBLE_EQ(lines[4].seconds, 3.0);
+}
+
+TEST(InputScriptParse, TrailingCommentsAreDroppedButNotInsideTypedText) {
+  struct Case {
+    const char* line;
+    const char* typed;  // what the line types, or the error when it is refused
+  };
+  const Case cases[] = {
+      {"@1 text \"a # b\"   # a comment", "a # b"},
+      {"@1 text \"say \\\"#\\\"\" #x", "say \"#\""},
+      {"@1 text \"#1\"\t# tab before it", "#1"},
+      {"@1 key down W#x", "s.txt:1: unknown key \"W#x\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    auto script = InputScript::parse(c.line, "s.txt", errors);
+    if (!script) {
+      EXPECT_EQ(errors, std::vector<std::string>{c.typed}) << c.line;
+      continue;
+    }
+    TestEngine engine;
+    Input& in = engine->system<Input>();
+    script->playDue(in, 1, 0);
+    engine.step();
+    EXPECT_EQ(in.text(), c.typed) << c.line;
+  }
+}
+
+// The example in the format's own description must be a script the parser takes.
+TEST(InputScriptParse, TheReadmeExampleIsAccepted) {
+  std::ifstream in(std::filesystem::path(GRIMHOLD_SOURCE_DIR) / "src/platform/input/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t section = readme.find("## The input script");
+  const std::size_t start = readme.find("```\n", section) + 4;
+  const std::string example = readme.substr(start, readme.find("```", start) - start);
+  ASSERT_NE(example.find("mouse look 120 0                 # no moment"), std::string::npos) << example;
+  std::vector<std::string> errors;
+  auto script = InputScript::parse(example, "README.md", errors);
+  ASSERT_NE(script, nullptr) << (errors.empty() ? "" : errors[0]);
+  ASSERT_EQ(script->lines().size(), 12u);
+  EXPECT_EQ(script->lines()[2].frame, 61);  // the commented line shares the frame before it
+  EXPECT_EQ(script->lines().back().frame, 600);
+}
+
+struct BadFile {
+  const char* what;
+  std::function<void(const std::filesystem::path&)> make;
+  const char* error;  // after the file name
+};
+
+TEST(InputScriptLoad, RefusesWhatIsNoScriptNamingTheFile) {
+  const std::filesystem::path folder = TestEngine().folder();
+  const BadFile cases[] = {
+      {"missing", [](auto&) {}, ": the input script does not exist"},
+      {"a folder", [](auto& f) { std::filesystem::create_directories(f); }, ": is a folder, not an input script"},
+      {"empty", [](auto& f) { std::ofstream{f}; }, ": the input script has no commands"},
+      {"comments only", [](auto& f) { std::ofstream(f) << "# later\n   \n"; }, ": the input script has no commands"},
+  };
+  for (const BadFile& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "script.txt";
+    c.make(file);
+    std::vector<std::string> errors;
+    EXPECT_EQ(InputScript::load(file, errors), nullptr) << c.what;
+    EXPECT_EQ(errors, std::vector<std::string>{file.string() + c.error}) << c.what;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // A run through the engine's own option, as `grimhold --headless --input FILE` does.
