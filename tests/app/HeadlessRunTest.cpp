@@ -78,6 +78,7 @@ TEST_F(HeadlessRunTest, CheckTouchesOnlyAPrivateTemporaryFolder) {
                                    quoted(temporary) + " HOME=" + quoted(home));
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("data check passed"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Preference file"), std::string::npos) << "a planted file was read:\n" << run.output;
   std::vector<std::string> left;
   for (auto& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
