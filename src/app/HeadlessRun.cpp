@@ -6,8 +6,6 @@
 #include <iostream>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/Trace.h"
 #include "platform/data/LevelManager.h"
 #include "platform/input/Input.h"

@@ -26,7 +26,7 @@ namespace {
 constexpr int kMaxDamagedCopies = 1000;
 constexpr std::size_t kReadChunk = 4096;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kPermissionBits = 0777;
 
 std::string systemError() { return std::strerror(errno); }
 

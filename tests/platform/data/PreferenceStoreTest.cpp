@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -191,6 +192,7 @@ TEST_F(PreferenceStoreTest, ALinkedFileIsStillRead) {
 // Runs `body` as a user who is not root, where permissions are what they say.
 void asUnprivileged(const std::function<void()>& body) {
   if (::geteuid() != 0) return body();
+  std::fflush(nullptr);  // or the child prints what is buffered a second time
   const pid_t child = ::fork();
   if (child == 0) {
     const bool dropped = ::setgid(kUnprivilegedId) == 0 && ::setuid(kUnprivilegedId) == 0;
