@@ -49,10 +49,10 @@ class PreferenceStoreTest : public ::testing::Test {
     for (auto& entry : fs::recursive_directory_iterator(file.parent_path())) {
       struct stat st {};
       ::lstat(entry.path().c_str(), &st);
-      std::string what = std::to_string(st.st_mode);
-      if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
-      else if (S_ISREG(st.st_mode)) what += " " + fileText(entry.path());
-      out[fs::relative(entry.path(), file.parent_path()).string()] = what;
+      std::string& what = out[fs::relative(entry.path(), file.parent_path()).string()];
+      what = std::to_string(st.st_mode);
+      if (S_ISLNK(st.st_mode)) what.append(" -> ").append(fs::read_symlink(entry.path()).string());
+      else if (S_ISREG(st.st_mode)) what.append(" ").append(fileText(entry.path()));
     }
     return out;
   }
