@@ -104,6 +104,8 @@ void Scene::flushDestroyed() {
 
 void Scene::discard(SceneObject& root) { eraseObjects({&root}); }
 
+void Scene::discard(const std::vector<SceneObject*>& roots) { eraseObjects(roots); }
+
 void Scene::destroyAllExceptPersistent() {
   for (SceneObject* root : rootObjects())
     if (!root->persistent()) destroy(*root);

@@ -33,8 +33,10 @@ class Scene {
   // Level change: everything not kept across levels goes now, with disable and destroy calls.
   void destroyAllExceptPersistent();
   void destroyEverything();
-  // Removes a subtree that never went live (a level that failed to load), without any calls.
+  // Removes subtrees that never went live (a level that failed to load), without any calls;
+  // a whole level at once costs one pass over the scene.
   void discard(SceneObject& root);
+  void discard(const std::vector<SceneObject*>& roots);
 
   std::vector<SceneObject*> rootObjects() const;
   std::size_t objectCount() const { return m_objects.size(); }

@@ -1,19 +1,31 @@
 #include "platform/data/LevelLoader.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/AssetChecks.h"
+#include "platform/data/LevelManager.h"
 #include "platform/data/Resources.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+struct DataTree {
+  json value;
+};
 
 std::string LoadError::text() const {
   std::string out = file;
@@ -22,25 +34,201 @@ std::string LoadError::text() const {
   return out + ": " + message;
 }
 
-std::optional<json> LevelLoader::parseFile(const fs::path& file, std::vector<LoadError>& errors) {
+namespace {
+
+// Longest piece of data a message quotes: names and values in a file can be megabytes long.
+constexpr std::size_t kMaxQuotedChars = 80;
+// Longest parser explanation kept (it quotes the last token read).
+constexpr std::size_t kMaxParseDetailChars = 160;
+
+std::string truncated(std::string text, std::size_t limit = kMaxQuotedChars) {
+  if (text.size() <= limit) return text;
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+  return text.substr(0, cut) + "...";
+}
+
+// A value as a message quotes it: scalars as written (shortened), arrays and objects by kind,
+// so no large or deep value is ever dumped.
+std::string quoted(const json& v) {
+  if (v.is_array()) return "an array";
+  if (v.is_object()) return "an object";
+  return truncated(v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// "line 3, column 7" (both from 1) of the byte at `offset` in a file's text.
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  std::size_t lineStart = offset == 0 ? std::string_view::npos : text.rfind('\n', offset - 1);
+  std::size_t column = 1 + (lineStart == std::string_view::npos ? offset : offset - lineStart - 1);
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Offset of the first bracket that nests arrays and objects deeper than `maxDepth`, or npos.
+// Checked on the text before parsing: copies, dumps and every walk of a tree recurse.
+std::size_t tooDeepAt(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// nlohmann's explanation without its "[json.exception...]" tag and its own position (the
+// loader states the place itself).
+std::string parseDetail(std::string_view what) {
+  if (what.starts_with('['))
+    if (std::size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+  if (what.starts_with("parse error"))
+    if (std::size_t colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
+  return truncated(std::string(what), kMaxParseDetailChars);
+}
+
+// Builds the tree as nlohmann's own parser does, but every failure (syntax, a number beyond a
+// double's range, bad encoding) comes back with its position instead of as an exception.
+class TreeBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  explicit TreeBuilder(json& tree) : json_sax_dom_parser(tree, false) {}
+
+  template <class Exception>
+  bool parse_error(std::size_t charsRead, const std::string& /*lastToken*/, const Exception& e) {
+    m_failedAt = charsRead == 0 ? 0 : charsRead - 1;
+    m_failure = parseDetail(e.what());
+    return false;
+  }
+  std::size_t failedAt() const { return m_failedAt; }
+  const std::string& failure() const { return m_failure; }
+
+ private:
+  std::size_t m_failedAt = 0;
+  std::string m_failure;
+};
+
+// Whether a resolved path lies inside `folder` once that is resolved too (links followed).
+bool insideFolder(const fs::path& resolved, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  auto [baseEnd, _] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+  return baseEnd == base.end();
+}
+
+// What an object entry would build: objects (counted up to just past the bound), the deepest
+// level of objects reached in its file's walk, and templates inside templates.
+struct Extent {
+  std::size_t objects = 0;
+  int depth = 0;
+  int templateDepth = 0;
+};
+
+// Where an entry stands in its file, spelled out only when a mistake is reported.
+struct Place {
+  const Place* parent = nullptr;
+  const json* entry = nullptr;
+  const char* list = "";  // "objects" or "children"; "" for a template's root
+  std::size_t index = 0;
+
+  std::string text() const {
+    std::string own;
+    if (entry && entry->is_object() && entry->contains("name") && (*entry)["name"].is_string())
+      own = truncated((*entry)["name"].get<std::string>());
+    else if (*list)
+      own = std::string(list) + "[" + std::to_string(index) + "]";
+    if (!parent) return own;
+    std::string above = parent->text();
+    return above.empty() ? own : above + "/" + own;
+  }
+};
+
+// Objects by name among one object's children or one scope's top objects, for resolving paths
+// without scanning siblings; null marks a name written more than once.
+using NameIndex = std::unordered_map<std::string_view, SceneObject*>;
+
+void addName(NameIndex& index, std::string_view name, SceneObject* object) {
+  auto [it, fresh] = index.try_emplace(name, object);
+  if (!fresh) it->second = nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const DataTree> LevelLoader::parseFile(const fs::path& file, std::vector<LoadError>& errors) {
   auto text = readFile(file);
   if (!text) {
     errors.push_back({file.string(), "", "", "cannot be read"});
-    return std::nullopt;
+    return nullptr;
   }
-  try {
-    return json::parse(*text);
-  } catch (const json::parse_error& e) {
-    // nlohmann reports a byte offset; turn it into a line and column.
-    std::size_t offset = std::min<std::size_t>(e.byte, text->size());
-    std::size_t line = 1 + static_cast<std::size_t>(std::count(text->begin(), text->begin() + offset, '\n'));
-    std::size_t lineStart = text->rfind('\n', offset == 0 ? 0 : offset - 1);
-    std::size_t column = lineStart == std::string::npos ? offset : offset - lineStart - 1;
-    errors.push_back({file.string(), "", "", "syntax error at line " + std::to_string(line) + ", column " +
-                                                 std::to_string(column) + ": " + e.what()});
-    return std::nullopt;
-  }
+  auto failAt = [&](std::size_t offset, const std::string& message) {
+    errors.push_back({file.string(), "", "", lineAndColumn(*text, offset) + ": " + message});
+    return nullptr;
+  };
+  if (std::size_t deep = tooDeepAt(*text, kMaxJsonDepth); deep != std::string::npos)
+    return failAt(deep, "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  auto tree = std::make_shared<DataTree>();
+  TreeBuilder builder(tree->value);
+  if (!json::sax_parse(*text, &builder)) return failAt(builder.failedAt(), builder.failure());
+  return tree;
 }
+
+std::vector<std::string> LevelLoader::readLevelList(const fs::path& file, std::vector<LoadError>& errors) {
+  std::vector<std::string> names;
+  auto tree = parseFile(file, errors);
+  if (!tree) return names;
+  const json& doc = tree->value;
+  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
+    errors.push_back({file.string(), "", "levels", "expected {\"levels\": [names]}"});
+    return names;
+  }
+  const json& levels = doc["levels"];
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].is_string() && Resources::isSafePath(levels[i].get<std::string>()))
+      names.push_back(levels[i].get<std::string>());
+    else
+      errors.push_back({file.string(), "", "levels[" + std::to_string(i) + "]", "expected a level name"});
+  }
+  return names;
+}
+
+void LevelLoader::checkAssetFile(const fs::path& file, std::vector<LoadError>& errors) {
+  if (auto tree = parseFile(file, errors)) checkAsset(tree->value, file.string(), errors);
+}
+
+// Template files stay parsed while their size and time stamp are unchanged, so copies, spawns
+// and later levels do not read them again.
+struct LevelLoader::TemplateCache {
+  struct Entry {
+    std::shared_ptr<const DataTree> tree;  // null when the file does not parse
+    std::vector<LoadError> parseErrors;
+    fs::file_time_type modified;
+    std::uintmax_t size = 0;
+    bool read = false;
+  };
+  std::unordered_map<std::string, Entry> byResolvedPath;
+
+  const Entry& get(const fs::path& resolved) {
+    std::error_code ec;
+    const auto modified = fs::last_write_time(resolved, ec);
+    const auto size = fs::file_size(resolved, ec);
+    Entry& entry = byResolvedPath[resolved.string()];
+    if (entry.read && entry.modified == modified && entry.size == size) return entry;
+    entry = Entry{};
+    entry.tree = LevelLoader::parseFile(resolved, entry.parseErrors);
+    entry.modified = modified;
+    entry.size = size;
+    entry.read = true;
+    return entry;
+  }
+};
 
 namespace {
 
@@ -113,11 +301,25 @@ bool readHexColor(const std::string& s, Color& c) {
 }  // namespace
 
 struct LevelLoader::Build {
+  // A template named in this build: looked up, checked and reported once, whatever the copies.
+  struct TemplateUse {
+    std::string name;
+    std::string file;  // as written: data/templates/NAME.json
+    std::string resolvedPath;
+    std::shared_ptr<const DataTree> tree;  // null when missing, refused or broken (reported)
+  };
+
   LevelLoader& loader;
   std::vector<LoadError>& errors;
+  SceneObject* outerParent;        // where the build puts its outermost objects
+  std::vector<SceneObject*> built;  // those outermost objects, discarded together on failure
   std::vector<PendingRef> refs;
   std::vector<PendingHookCall> hookCalls;
-  std::vector<std::string> templateStack;  // guards against a template that contains itself
+  std::unordered_map<std::string, TemplateUse> templates;
+  std::vector<const TemplateUse*> templateStack;  // templates being measured, outermost first
+  std::unordered_map<const DataTree*, Extent> measured;
+  std::unordered_map<const Scope*, NameIndex> topNameIndexes;
+  std::unordered_map<const SceneObject*, NameIndex> childNameIndexes;
 
   void fail(const Where& w, const std::string& message) {
     errors.push_back({w.file, w.object ? w.object->path() : std::string{}, w.field, message});
@@ -216,7 +418,7 @@ struct LevelLoader::Build {
     }
     std::string names;
     for (auto& [n, _] : info->values) names += (names.empty() ? "" : ", ") + n;
-    fail(w, "expected one of " + info->name + " (" + names + "), got " + v.dump());
+    fail(w, "expected one of " + info->name + " (" + names + "), got " + quoted(v));
   }
 
   void readRecord(const FieldType& t, const json& v, void* address, const Where& w, const std::shared_ptr<Scope>& scope) {
@@ -427,6 +629,7 @@ struct LevelLoader::Build {
         return nullptr;
       }
       object = &loader.m_scene.createObject(o["name"].get<std::string>(), parent, false);
+      if (parent == outerParent) built.push_back(object);
     }
     if (scope && !parent) {
       scope->roots.push_back(object);
@@ -459,57 +662,178 @@ struct LevelLoader::Build {
     }
   }
 
-  SceneObject* instantiateTemplate(const std::string& name, SceneObject* parent, const Where& w) {
-    auto whereText = [&] { return w.object ? w.object->path() : w.field; };
-    if (!Resources::isSafePath(name)) {
-      errors.push_back({w.file, whereText(), "template", "template name \"" + name + "\" leads outside data/templates"});
-      return nullptr;
+  // ---- templates ----
+
+  // The template NAME, found, checked and parsed once per build (and once per file change across
+  // builds); what is wrong with it is reported at the first place that names it.
+  const TemplateUse& lookupTemplate(const std::string& name, const std::string& file,
+                                    const std::function<std::string()>& place) {
+    auto [it, fresh] = templates.try_emplace(name);
+    TemplateUse& use = it->second;
+    if (!fresh) return use;
+    use.name = name;
+    auto refuse = [&](const std::string& message) -> const TemplateUse& {
+      errors.push_back({file, place(), "template", message});
+      return use;
+    };
+    const std::string quotedName = "\"" + truncated(name) + "\"";
+    if (!Resources::isSafePath(name)) return refuse("template name " + quotedName + " leads outside data/templates");
+    const fs::path folder = loader.m_dataRoot / "templates";
+    const fs::path written = folder / (name + ".json");
+    use.file = written.string();
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(written, ec);
+    if (ec || !fs::is_regular_file(resolved, ec)) return refuse("no template " + quotedName + " (" + use.file + ")");
+    if (!insideFolder(resolved, folder))
+      return refuse("template " + quotedName + " is a link leading outside data/templates");
+    use.resolvedPath = resolved.string();
+    const TemplateCache::Entry& entry = loader.m_templates->get(resolved);
+    if (!entry.tree) {
+      for (LoadError e : entry.parseErrors) {
+        e.file = use.file;
+        errors.push_back(std::move(e));
+      }
+      return refuse("template " + quotedName + " is broken");
     }
-    if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
-      errors.push_back({w.file, whereText(), "template", "template \"" + name + "\" contains itself"});
-      return nullptr;
+    use.tree = entry.tree;
+    return use;
+  }
+
+  // Measuring runs before building: a level or copy over a bound is refused before any object
+  // is made. Each template is measured once per build however many copies there are. Missing
+  // or broken templates measure as nothing; building reports them.
+
+  void reportAt(const std::string& file, const Place& place, const char* field, const std::string& message) {
+    errors.push_back({file, place.text(), field, message});
+  }
+
+  std::string templateChain(std::vector<const TemplateUse*>::const_iterator from, const std::string& last) const {
+    std::string chain;
+    for (auto it = from; it != templateStack.end(); ++it) chain += truncated((*it)->name) + " > ";
+    return chain + truncated(last);
+  }
+
+  std::optional<Extent> measureTemplate(const std::string& name, const std::string& file, const Place& place) {
+    const TemplateUse& use = lookupTemplate(name, file, [&] { return place.text(); });
+    if (!use.tree) return Extent{};
+    auto repeated = std::find_if(templateStack.begin(), templateStack.end(),
+                                 [&](const TemplateUse* t) { return t->resolvedPath == use.resolvedPath; });
+    if (repeated != templateStack.end()) {
+      reportAt(file, place, "template", "template \"" + truncated(name) + "\" includes itself: " + templateChain(repeated, name));
+      return std::nullopt;
     }
-    fs::path file = loader.m_dataRoot / "templates" / (name + ".json");
-    auto cached = loader.m_templateCache.find(name);
-    if (cached == loader.m_templateCache.end()) {
-      std::vector<LoadError> parseErrors;
-      std::optional<json> doc;
-      if (fs::exists(file)) doc = LevelLoader::parseFile(file, parseErrors);
-      else parseErrors.push_back({w.file, whereText(), "template", "no template \"" + name + "\" (" + file.string() + ")"});
-      errors.insert(errors.end(), parseErrors.begin(), parseErrors.end());
-      cached = loader.m_templateCache.emplace(name, std::move(doc)).first;
+    auto known = measured.find(use.tree.get());
+    const int depth = static_cast<int>(templateStack.size()) + (known == measured.end() ? 1 : known->second.templateDepth);
+    if (depth > kMaxTemplateDepth) {
+      reportAt(file, place, "template",
+                "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + ": " +
+                    templateChain(templateStack.begin(), name) + (known == measured.end() ? "" : " > ..."));
+      return std::nullopt;
     }
-    if (!cached->second) {
-      if (fs::exists(file)) errors.push_back({w.file, whereText(), "template", "template \"" + name + "\" is broken"});
-      return nullptr;
-    }
-    templateStack.push_back(name);
-    SceneObject* root = buildTemplateRoot(*cached->second, file.string(), parent);
+    if (known != measured.end()) return known->second;
+    templateStack.push_back(&use);
+    std::optional<Extent> extent = measureObject(use.tree->value, use.file, Place{nullptr, &use.tree->value}, 1);
     templateStack.pop_back();
-    return root;
+    if (!extent) return std::nullopt;
+    extent->templateDepth += 1;
+    measured[use.tree.get()] = *extent;
+    return extent;
+  }
+
+  std::optional<Extent> measureObject(const json& o, const std::string& file, const Place& place, int depth) {
+    if (!o.is_object()) return Extent{};
+    Extent extent{1, depth, 0};
+    if (auto t = o.find("template"); t != o.end()) {
+      if (!t->is_string()) return Extent{};
+      std::optional<Extent> copy = measureTemplate(t->get<std::string>(), file, place);
+      if (!copy) return std::nullopt;
+      if (copy->objects == 0) return Extent{};  // nothing is built where a template is missing
+      extent = {copy->objects, depth - 1 + copy->depth, copy->templateDepth};
+      if (extent.depth > kMaxObjectDepth) {
+        reportAt(file, place, "template",
+                  "a copy of \"" + truncated(t->get<std::string>()) + "\" here nests objects deeper than " +
+                      std::to_string(kMaxObjectDepth) + " levels");
+        return std::nullopt;
+      }
+    }
+    if (auto c = o.find("children"); c != o.end() && c->is_array())
+      if (!measureList(*c, "children", &place, file, depth + 1, extent)) return std::nullopt;
+    return extent;
+  }
+
+  // Adds what a list of object entries would build to `total`; false once a bound is passed.
+  bool measureList(const json& list, const char* listName, const Place* parent, const std::string& file, int depth,
+                   Extent& total) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Place place{parent, &list[i], listName, i};
+      if (depth > kMaxObjectDepth) {
+        reportAt(file, place, "", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return false;
+      }
+      std::optional<Extent> entry = measureObject(list[i], file, place, depth);
+      if (!entry) return false;
+      total.objects = std::min(total.objects + entry->objects, kMaxObjects + 1);
+      total.depth = std::max(total.depth, entry->depth);
+      total.templateDepth = std::max(total.templateDepth, entry->templateDepth);
+      if (total.objects > kMaxObjects) {
+        reportAt(file, place, "", "more than " + std::to_string(kMaxObjects) + " objects to build, up to here");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  SceneObject* instantiateTemplate(const std::string& name, SceneObject* parent, const Where& w) {
+    const TemplateUse& use = lookupTemplate(name, w.file, [&] { return w.object ? w.object->path() : w.field; });
+    return use.tree ? buildTemplateRoot(use.tree->value, use.file, parent) : nullptr;
   }
 
   SceneObject* buildTemplateRoot(const json& object, const std::string& file, SceneObject* parent) {
-    auto scope = std::make_shared<Scope>();
+    const std::size_t firstRef = refs.size();
+    const std::size_t firstHookCall = hookCalls.size();
     SceneObject* root = buildObject(object, parent, file, nullptr, "");
     if (root) {
+      auto scope = std::make_shared<Scope>();
       scope->roots.push_back(root);
       const bool named = object.contains("name") && object["name"].is_string();
       scope->rootNames.push_back(named ? object["name"].get<std::string>() : root->name);
-      rebindScope(root, scope);
+      bindScope(firstRef, firstHookCall, scope);
     }
     return root;
   }
 
-  // References built inside a template copy resolve against that copy.
-  void rebindScope(SceneObject* root, const std::shared_ptr<Scope>& scope) {
-    for (auto& r : refs)
-      if (!r.scope && r.where.object && r.where.object->transform().isChildOf(root->transform())) r.scope = scope;
-    for (auto& h : hookCalls)
-      if (!h.scope && h.where.object && h.where.object->transform().isChildOf(root->transform())) h.scope = scope;
+  // References written inside a template copy resolve against that copy; copies nested in it
+  // bound theirs already, and those written before it belong to others.
+  void bindScope(std::size_t firstRef, std::size_t firstHookCall, const std::shared_ptr<Scope>& scope) {
+    for (std::size_t i = firstRef; i < refs.size(); ++i)
+      if (!refs[i].scope) refs[i].scope = scope;
+    for (std::size_t i = firstHookCall; i < hookCalls.size(); ++i)
+      if (!hookCalls[i].scope) hookCalls[i].scope = scope;
+  }
+
+  // Whether the build went without a mistake; what it built is discarded otherwise.
+  bool succeeded(std::size_t firstError) {
+    if (errors.size() == firstError) return true;
+    loader.m_scene.discard(built);
+    return false;
   }
 
   // ---- references ----
+
+  // Name indexes are made on first use, after building, when no name changes any more.
+  const NameIndex& topNames(const Scope& scope) {
+    auto [it, fresh] = topNameIndexes.try_emplace(&scope);
+    if (fresh)
+      for (std::size_t r = 0; r < scope.roots.size(); ++r) addName(it->second, scope.rootNames[r], scope.roots[r]);
+    return it->second;
+  }
+
+  const NameIndex& childNamesOf(const SceneObject& object) {
+    auto [it, fresh] = childNameIndexes.try_emplace(&object);
+    if (fresh)
+      for (Transform* c : object.transform().children()) addName(it->second, c->object().name, &c->object());
+    return it->second;
+  }
 
   SceneObject* resolvePath(const std::string& path, SceneObject* holder, const Scope& scope, std::string& problem) {
     std::vector<std::string> parts;
@@ -524,12 +848,11 @@ struct LevelLoader::Build {
     if (parts[0] == "." || parts[0] == "..") {
       current = holder;
     } else {
-      std::vector<SceneObject*> matches;
-      for (std::size_t r = 0; r < scope.roots.size(); ++r)
-        if (scope.rootNames[r] == parts[0]) matches.push_back(scope.roots[r]);
-      if (matches.empty()) return problem = "no object \"" + parts[0] + "\"", nullptr;
-      if (matches.size() > 1) return problem = "duplicate name \"" + parts[0] + "\" makes the path ambiguous", nullptr;
-      current = matches[0];
+      const NameIndex& names = topNames(scope);
+      auto found = names.find(parts[0]);
+      if (found == names.end()) return problem = "no object \"" + parts[0] + "\"", nullptr;
+      if (!found->second) return problem = "duplicate name \"" + parts[0] + "\" makes the path ambiguous", nullptr;
+      current = found->second;
       i = 1;
     }
     for (; i < parts.size(); ++i) {
@@ -540,12 +863,11 @@ struct LevelLoader::Build {
         if (!current) return problem = "\"..\" goes above the top", nullptr;
         continue;
       }
-      std::vector<SceneObject*> matches;
-      for (Transform* c : current->transform().children())
-        if (c->object().name == part) matches.push_back(&c->object());
-      if (matches.empty()) return problem = "no object \"" + part + "\" under \"" + current->path() + "\"", nullptr;
-      if (matches.size() > 1) return problem = "duplicate name \"" + part + "\" under \"" + current->path() + "\"", nullptr;
-      current = matches[0];
+      const NameIndex& names = childNamesOf(*current);
+      auto found = names.find(part);
+      if (found == names.end()) return problem = "no object \"" + part + "\" under \"" + current->path() + "\"", nullptr;
+      if (!found->second) return problem = "duplicate name \"" + part + "\" under \"" + current->path() + "\"", nullptr;
+      current = found->second;
     }
     return current;
   }
@@ -595,7 +917,8 @@ struct LevelLoader::Build {
   }
 };
 
-LevelLoader::LevelLoader(Scene& scene, fs::path dataRoot) : m_scene(scene), m_dataRoot(std::move(dataRoot)) {}
+LevelLoader::LevelLoader(Scene& scene, fs::path dataRoot)
+    : m_scene(scene), m_dataRoot(std::move(dataRoot)), m_templates(std::make_unique<TemplateCache>()) {}
 
 LevelLoader::~LevelLoader() = default;
 
@@ -609,12 +932,9 @@ static void guardedBuild(std::vector<LoadError>& errors, const std::string& file
   }
 }
 
-static void discardAll(Scene& scene, const std::vector<SceneObject*>& roots) {
-  for (SceneObject* r : roots) scene.discard(*r);
-}
-
-bool LevelLoader::buildLevel(const json& document, const std::string& file, std::vector<SceneObject*>& roots,
+bool LevelLoader::buildLevel(const DataTree& tree, const std::string& file, std::vector<SceneObject*>& roots,
                              std::vector<LoadError>& errors) {
+  const json& document = tree.value;
   std::size_t firstError = errors.size();
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     errors.push_back({file, "", "", "a level is an object with a list \"objects\""});
@@ -622,51 +942,53 @@ bool LevelLoader::buildLevel(const json& document, const std::string& file, std:
   }
   for (auto& [key, _] : document.items())
     if (key != "objects" && key != "description") errors.push_back({file, "", key, "unknown key"});
-  Build build{*this, errors};
-  auto scope = std::make_shared<Scope>();
+  Build build{*this, errors, nullptr};
   const json& objects = document["objects"];
+  Extent extent;
+  if (!build.measureList(objects, "objects", nullptr, file, 1, extent)) return false;
+  auto scope = std::make_shared<Scope>();
   guardedBuild(errors, file, [&] {
     for (std::size_t i = 0; i < objects.size(); ++i)
       build.buildObject(objects[i], nullptr, file, scope, "objects[" + std::to_string(i) + "]");
     build.resolveRefs();
   });
-  if (errors.size() > firstError) {
-    discardAll(m_scene, scope->roots);
-    return false;
-  }
+  if (!build.succeeded(firstError)) return false;
   roots = scope->roots;
   return true;
 }
 
 SceneObject* LevelLoader::buildTemplate(const std::string& name, SceneObject* parent, std::vector<LoadError>& errors) {
   std::size_t firstError = errors.size();
-  Build build{*this, errors};
+  Build build{*this, errors, parent};
+  if (!build.measureTemplate(name, name, Place{})) return nullptr;
   SceneObject* root = nullptr;
   guardedBuild(errors, name, [&] {
     root = build.instantiateTemplate(name, parent, {name, nullptr, ""});
     build.resolveRefs();
   });
-  if (errors.size() > firstError) {
-    if (root) m_scene.discard(*root);
-    return nullptr;
-  }
-  return root;
+  return build.succeeded(firstError) ? root : nullptr;
 }
 
-SceneObject* LevelLoader::buildTemplate(const json& object, const std::string& file, SceneObject* parent,
-                                        std::vector<LoadError>& errors) {
+SceneObject* LevelLoader::buildTemplateFile(const fs::path& file, SceneObject* parent, std::vector<LoadError>& errors) {
   std::size_t firstError = errors.size();
-  Build build{*this, errors};
-  SceneObject* root = nullptr;
-  guardedBuild(errors, file, [&] {
-    root = build.buildTemplateRoot(object, file, parent);
-    build.resolveRefs();
-  });
-  if (errors.size() > firstError) {
-    if (root) m_scene.discard(*root);
+  std::error_code ec;
+  const TemplateCache::Entry& entry = m_templates->get(fs::weakly_canonical(file, ec));
+  if (!entry.tree) {
+    for (LoadError e : entry.parseErrors) {
+      e.file = file.string();
+      errors.push_back(std::move(e));
+    }
     return nullptr;
   }
-  return root;
+  std::shared_ptr<const DataTree> tree = entry.tree;  // kept while building, whatever the cache does
+  Build build{*this, errors, parent};
+  if (!build.measureObject(tree->value, file.string(), Place{nullptr, &tree->value}, 1)) return nullptr;
+  SceneObject* root = nullptr;
+  guardedBuild(errors, file.string(), [&] {
+    root = build.buildTemplateRoot(tree->value, file.string(), parent);
+    build.resolveRefs();
+  });
+  return build.succeeded(firstError) ? root : nullptr;
 }
 
 static SceneObject* goLive(SceneObject* root, const std::vector<LoadError>& errors) {
@@ -677,24 +999,24 @@ static SceneObject* goLive(SceneObject* root, const std::vector<LoadError>& erro
 
 SceneObject* spawnTemplate(const std::string& name, SceneObject* parent) {
   std::vector<LoadError> errors;
-  LevelLoader loader(engine().scene(), engine().options().dataRoot);
-  return goLive(loader.buildTemplate(name, parent, errors), errors);
+  return goLive(engine().levels().loader().buildTemplate(name, parent, errors), errors);
 }
 
 SceneObject* spawnTemplate(const std::string& name, Vec3 position, Quat rotation, SceneObject* parent) {
   std::vector<LoadError> errors;
-  LevelLoader loader(engine().scene(), engine().options().dataRoot);
-  SceneObject* root = loader.buildTemplate(name, parent, errors);
+  SceneObject* root = engine().levels().loader().buildTemplate(name, parent, errors);
   if (root) root->transform().setPositionAndRotation(position, rotation);
   return goLive(root, errors);
 }
 
 SceneObject* spawnResourceTemplate(const std::string& resourcePath, SceneObject* parent) {
-  auto doc = engine().resources().loadData(resourcePath);
-  if (!doc) return nullptr;
+  auto file = engine().resources().locate(resourcePath, {".json"});
+  if (!file) {
+    engine().log().error("Template resource \"" + truncated(resourcePath) + "\" not found");
+    return nullptr;
+  }
   std::vector<LoadError> errors;
-  LevelLoader loader(engine().scene(), engine().options().dataRoot);
-  return goLive(loader.buildTemplate(*doc, "resources/" + resourcePath, parent, errors), errors);
+  return goLive(engine().levels().loader().buildTemplateFile(*file, parent, errors), errors);
 }
 
 }  // namespace platform

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "platform/core/Engine.h"
-#include "platform/data/AssetChecks.h"
-#include "platform/data/Resources.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 static constexpr float kReadyProgress = 0.9f;
 static constexpr float kParsingProgress = 0.45f;
@@ -20,7 +18,7 @@ float LevelLoadOperation::progress() const {
   return m_parsed ? kReadyProgress : kParsingProgress;
 }
 
-LevelManager::LevelManager(Engine& engine) : m_engine(engine) {}
+LevelManager::LevelManager(Engine& engine) : m_engine(engine), m_loader(engine.scene(), engine.options().dataRoot) {}
 
 LevelManager::~LevelManager() {
   for (auto& op : m_background)
@@ -32,20 +30,8 @@ fs::path LevelManager::levelFile(std::string_view name) const {
 }
 
 bool LevelManager::readBuildList() {
-  m_buildList.clear();
-  fs::path file = m_engine.options().dataRoot / "build.json";
   std::vector<LoadError> errors;
-  auto doc = LevelLoader::parseFile(file, errors);
-  if (doc && (!doc->is_object() || !doc->contains("levels") || !(*doc)["levels"].is_array()))
-    errors.push_back({file.string(), "", "levels", "expected {\"levels\": [names]}"});
-  if (errors.empty())
-    for (std::size_t i = 0; i < (*doc)["levels"].size(); ++i) {
-      const json& entry = (*doc)["levels"][i];
-      if (entry.is_string() && Resources::isSafePath(entry.get<std::string>()))
-        m_buildList.push_back(entry.get<std::string>());
-      else
-        errors.push_back({file.string(), "", "levels[" + std::to_string(i) + "]", "expected a level name"});
-    }
+  m_buildList = LevelLoader::readLevelList(m_engine.options().dataRoot / "build.json", errors);
   for (auto& e : errors) m_engine.log().error(e.text());
   return errors.empty();
 }
@@ -81,27 +67,26 @@ bool LevelManager::load(int buildIndex) {
 bool LevelManager::switchTo(const std::string& name) {
   std::vector<LoadError> errors;
   auto doc = LevelLoader::parseFile(levelFile(name), errors);
-  if (!doc) {
-    for (auto& e : errors) m_engine.log().error(e.text());
-    return false;
-  }
+  if (!doc) return refuseBroken(name, errors);
   return switchTo(name, *doc);
 }
 
-bool LevelManager::switchTo(const std::string& name, const json& document) {
+bool LevelManager::refuseBroken(const std::string& name, const std::vector<LoadError>& errors) {
+  for (auto& e : errors) m_engine.log().error(e.text());
+  m_engine.log().error("Level \"" + name + "\" was not loaded");
+  return false;
+}
+
+bool LevelManager::switchTo(const std::string& name, const DataTree& document) {
   Scene& scene = m_engine.scene();
   std::vector<SceneObject*> roots;
   std::vector<LoadError> errors;
-  LevelLoader loader(scene, m_engine.options().dataRoot);
-  if (!loader.buildLevel(document, levelFile(name).string(), roots, errors)) {
-    for (auto& e : errors) m_engine.log().error(e.text());
-    m_engine.log().error("Level \"" + name + "\" was not loaded");
-    return false;
-  }
+  if (!m_loader.buildLevel(document, levelFile(name).string(), roots, errors)) return refuseBroken(name, errors);
   // The new objects are built but not live, so the old level's teardown cannot touch them.
   std::vector<Ref<SceneObject>> fresh(roots.begin(), roots.end());
+  const std::unordered_set<const SceneObject*> built(roots.begin(), roots.end());
   for (SceneObject* root : scene.rootObjects())
-    if (!root->persistent() && std::find(roots.begin(), roots.end(), root) == roots.end()) scene.destroy(*root);
+    if (!root->persistent() && !built.count(root)) scene.destroy(*root);
   scene.flushDestroyed();
   if (!m_active.empty()) {
     std::string old = m_active;
@@ -135,7 +120,7 @@ void LevelManager::pollBackground(LevelLoadOperation& op) {
   auto doc = op.m_parse.get();
   op.m_done = true;
   if (!doc) {
-    for (auto& e : op.m_parseErrors) m_engine.log().error(e.text());
+    refuseBroken(op.level, op.m_parseErrors);
     op.m_failed = true;
     return;
   }
@@ -173,15 +158,14 @@ std::vector<LoadError> LevelManager::checkAll() const {
   for (const fs::path& file : jsonFilesUnder(root / "levels")) {
     auto doc = LevelLoader::parseFile(file, errors);
     std::vector<SceneObject*> roots;
-    if (doc && loader.buildLevel(*doc, file.string(), roots, errors))
-      for (SceneObject* r : roots) scratch.discard(*r);
+    if (doc && loader.buildLevel(*doc, file.string(), roots, errors)) scratch.discard(roots);
   }
   for (const fs::path& file : jsonFilesUnder(root / "templates")) {
-    std::string name = fs::relative(file, root / "templates", ec).replace_extension().generic_string();
+    // The name as written, not where a link leads: the loader refuses links out of the folder.
+    std::string name = file.lexically_relative(root / "templates").replace_extension().generic_string();
     if (SceneObject* r = loader.buildTemplate(name, nullptr, errors)) scratch.discard(*r);
   }
-  for (const fs::path& file : jsonFilesUnder(root / "resources"))
-    if (auto doc = LevelLoader::parseFile(file, errors)) checkAsset(*doc, file.string(), errors);
+  for (const fs::path& file : jsonFilesUnder(root / "resources")) LevelLoader::checkAssetFile(file, errors);
   return errors;
 }
 

@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Event.h"
 #include "platform/data/LevelLoader.h"
 
@@ -31,7 +29,7 @@ struct LevelLoadOperation {
 
  private:
   friend class LevelManager;
-  std::future<std::optional<nlohmann::json>> m_parse;
+  std::future<std::shared_ptr<const DataTree>> m_parse;
   std::vector<LoadError> m_parseErrors;
   bool m_parsed = false;
   bool m_done = false;
@@ -67,14 +65,19 @@ class LevelManager {
   std::vector<LoadError> checkAll() const;
 
   std::filesystem::path levelFile(std::string_view name) const;
+  // The loader of the engine's scene: levels and spawned templates share its parsed templates.
+  LevelLoader& loader() { return m_loader; }
 
  private:
   bool refuse(std::string_view name) const;
-  bool switchTo(const std::string& name, const nlohmann::json& document);
+  // Logs why a level cannot load; the current one stays.
+  bool refuseBroken(const std::string& name, const std::vector<LoadError>& errors);
+  bool switchTo(const std::string& name, const DataTree& document);
   bool switchTo(const std::string& name);
   void pollBackground(LevelLoadOperation& op);
 
   Engine& m_engine;
+  LevelLoader m_loader;
   std::vector<std::string> m_buildList;
   std::string m_active;
   std::optional<std::string> m_deferred;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,10 +181,32 @@ TEST_F(LevelLoaderTest, TemplateCopiesResolveTheirReferencesToThemselves) {
 
 struct BrokenCase {
   const char* name;
-  const char* level;
-  const char* expected;
+  std::string level;
+  std::string expected;
   friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// An object "A" with children "A" nested `depth` deep around `innermost`.
+std::string childrenNested(int depth, const std::string& innermost = R"({"name": "Leaf"})") {
+  return repeated(R"({"name": "A", "children": [)", depth) + innermost + repeated("]}", depth);
+}
+
+std::string levelWithChildrenNested(int depth, const std::string& innermost = R"({"name": "Leaf"})") {
+  return R"({"objects": [)" + childrenNested(depth, innermost) + "]}";
+}
+
+std::string levelWithMood(const std::string& value) {
+  return R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "mood": )" + value + "}]}]}";
+}
+
+// Messages quote at most a short piece of the data, never a whole value.
+constexpr std::size_t kLongestLog = 2048;
 
 class BrokenLevelTest : public LevelLoaderTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -193,7 +218,8 @@ TEST_P(BrokenLevelTest, IsRefusedWithFileObjectAndFieldNamed) {
   for (auto& l : t->log().lines()) all += l.text + "\n";
   EXPECT_NE(all.find("Broken.json"), std::string::npos) << all;
   EXPECT_NE(all.find(GetParam().expected), std::string::npos) << all;
-  EXPECT_TRUE(t->log().contains("Level \"Broken\" was not loaded") || all.find("syntax") != std::string::npos) << all;
+  EXPECT_TRUE(t->log().contains("Level \"Broken\" was not loaded")) << all;
+  EXPECT_LT(all.size(), kLongestLog) << all;
   // The current level stays, and nothing of the broken one is left behind.
   EXPECT_EQ(t->levels().activeLevel(), "First");
   EXPECT_NE(t->scene().find("Keep"), nullptr);
@@ -203,7 +229,20 @@ TEST_P(BrokenLevelTest, IsRefusedWithFileObjectAndFieldNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, BrokenLevelTest,
     ::testing::Values(
-        BrokenCase{"Syntax", "{\"objects\": [\n {\"name\": \"A\",, }]}", "syntax error at line 2"},
+        BrokenCase{"Syntax", "{\"objects\": [\n {\"name\": \"A\",, }]}",
+                   "Broken.json: line 2, column 15: syntax error while parsing object key"},
+        BrokenCase{"NumberBeyondADouble", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                   "Broken.json: line 1, column 45: number overflow parsing '1e400'"},
+        BrokenCase{"BadEncoding", "{\"objects\": [{\"name\": \"\xff\"}]}",
+                   "Broken.json: line 1, column 24: syntax error while parsing value - invalid string: ill-formed UTF-8"},
+        BrokenCase{"ChildrenTwentyThousandDeep", levelWithChildrenNested(20000),
+                   "Broken.json: line 1, column 3443: arrays and objects nested deeper than 256 levels"},
+        BrokenCase{"ChildrenPastTheObjectBound", levelWithChildrenNested(100),
+                   repeated("A/", 64) + "A\": objects nested deeper than 64 levels"},
+        BrokenCase{"DeepValueQuoted", levelWithMood(repeated("[", 200) + repeated("]", 200)),
+                   "field \"Test.Probe.mood\": expected one of Mood (Calm, Angry), got an array"},
+        BrokenCase{"LongValueQuoted", levelWithMood("\"" + std::string(100000, 'z') + "\""),
+                   "got \"zzzzzzzzzz"},
         BrokenCase{"NotALevel", R"([1, 2])", "a level is an object with a list \"objects\""},
         BrokenCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                    "object \"A\", field \"components\": unknown component type \"Nope\""},
@@ -320,8 +359,132 @@ TEST_F(LevelLoaderTest, CheckModeReportsEveryBrokenFile) {
   EXPECT_NE(all.find("no level file for \"Broken\""), std::string::npos) << all;
   EXPECT_NE(all.find("unknown component type \"Nope\""), std::string::npos) << all;
   EXPECT_NE(all.find("Test.Probe.speed\": expected float"), std::string::npos) << all;
-  EXPECT_NE(all.find("Broken.json: syntax error"), std::string::npos) << all;
+  EXPECT_NE(all.find("Broken.json: line 1, column 10: syntax error"), std::string::npos) << all;
   EXPECT_EQ(errors.size(), 4u) << all;
+}
+
+// Counts every construction, so a test can tell that nothing was built.
+class Counted : public Component {
+ public:
+  static inline int made = 0;
+  Counted() { ++made; }
+};
+const Registration<Counted> countedType("Test.Counted", [](auto&) {});
+
+class TemplateLoadTest : public LevelLoaderTest {
+ protected:
+  std::string logText() {
+    std::string all;
+    for (auto& l : t->log().lines()) all += l.text + "\n";
+    return all;
+  }
+  // Loads `level` as "Broken" over a loaded "First": it must be refused with `expected` logged.
+  void expectRefused(const std::string& level, const std::string& expected) {
+    ASSERT_TRUE(loadLevel("First", R"({"objects": [{"name": "Keep"}]})"));
+    t->log().clear();
+    EXPECT_FALSE(loadLevel("Broken", level));
+    EXPECT_NE(logText().find(expected), std::string::npos) << logText();
+    EXPECT_EQ(t->levels().activeLevel(), "First");
+    EXPECT_EQ(t->scene().objectCount(), 1u);
+  }
+  // T0 .. T{count-1}, each holding `copies` copies of the next; the last is one object.
+  void writeTemplateChain(int count, int copies) {
+    for (int i = 0; i < count; ++i) {
+      std::string entries;
+      for (int c = 0; c < copies; ++c) entries += std::string(c ? ", " : "") + R"({"template": "T)" + std::to_string(i + 1) + "\"}";
+      t.writeData("templates/T" + std::to_string(i) + ".json", R"({"name": "T)" + std::to_string(i) +
+                  R"(", "components": [{"type": "Test.Counted"}], "children": [)" + entries + "]}");
+    }
+    t.writeData("templates/T" + std::to_string(count) + ".json", R"({"name": "Leaf", "components": [{"type": "Test.Counted"}]})");
+  }
+};
+
+TEST_F(TemplateLoadTest, BoundsAreCheckedBeforeAnythingIsBuilt) {
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::string level;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"two copies of the next in each of 23 files", [&] { writeTemplateChain(23, 2); },
+       R"({"objects": [{"template": "T0"}]})",
+       "T15.json: object \"T15/children[0]\", field \"template\": templates nested deeper than 16: T0 > T1 > T2"},
+      {"ten copies of the next in each of 5 files", [&] { writeTemplateChain(5, 10); },
+       R"({"objects": [{"template": "T0"}]})",
+       "T0.json: object \"T0/children[9]\": more than 100000 objects to build, up to here"},
+      {"a tall template deep in the level",
+       [&] { t.writeData("templates/Tall.json", childrenNested(40)); }, levelWithChildrenNested(30, R"({"template": "Tall"})"),
+       "field \"template\": a copy of \"Tall\" here nests objects deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.write();
+    Counted::made = 0;
+    expectRefused(c.level, c.expected);
+    EXPECT_EQ(Counted::made, 0);
+  }
+}
+
+TEST_F(TemplateLoadTest, TemplateIncludingItselfIsACycle) {
+  t.writeData("templates/A.json", R"({"name": "A", "children": [{"template": "B"}]})");
+  t.writeData("templates/B.json", R"({"name": "B", "children": [{"template": "A"}]})");
+  t.writeData("templates/Self.json", R"({"name": "Self", "children": [{"name": "Inner", "children": [{"template": "Self"}]}]})");
+  std::filesystem::create_symlink("Self.json", t.dataRoot() / "templates" / "Alias.json");
+  const std::pair<const char*, const char*> cases[] = {
+      {"A", "B.json: object \"B/children[0]\", field \"template\": template \"A\" includes itself: A > B > A"},
+      {"Self", "Self.json: object \"Self/Inner/children[0]\", field \"template\": template \"Self\" includes itself: Self > Self"},
+      // A link is the file it leads to.
+      {"Alias", "template \"Self\" includes itself: Alias > Self"},
+  };
+  for (auto [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    expectRefused(std::string(R"({"objects": [{"template": ")") + name + "\"}]}", expected);
+  }
+}
+
+TEST_F(TemplateLoadTest, LinksLeadingOutOfTheTemplateFolderAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path outside = t.folder() / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "Thing.json") << R"({"name": "Thing"})";
+  fs::create_directories(t.dataRoot() / "templates");
+  fs::create_symlink(outside / "Thing.json", t.dataRoot() / "templates" / "Evil.json");
+  fs::create_directory_symlink(outside, t.dataRoot() / "templates" / "Linked");
+  t.writeData("templates/Real.json", R"({"name": "Real"})");
+  fs::create_symlink("Real.json", t.dataRoot() / "templates" / "Alias.json");
+
+  expectRefused(R"({"objects": [{"template": "Evil"}]})", "template \"Evil\" is a link leading outside data/templates");
+  expectRefused(R"({"objects": [{"template": "Linked/Thing"}]})",
+                "template \"Linked/Thing\" is a link leading outside data/templates");
+  ASSERT_TRUE(loadLevel("Second", R"({"objects": [{"template": "Alias"}]})"));
+  EXPECT_NE(t->scene().find("Real"), nullptr);
+  std::string all;
+  for (auto& e : t->levels().checkAll()) all += e.text() + "\n";
+  EXPECT_NE(all.find("template \"Evil\" is a link leading outside data/templates"), std::string::npos) << all;
+}
+
+TEST_F(TemplateLoadTest, SpawnsFollowTheTemplateFileWhenItChanges) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": []})"));
+  t.writeData("templates/Lamp.json", R"({"name": "Lamp"})");
+  ASSERT_NE(spawnTemplate("Lamp"), nullptr);
+  t.writeData("templates/Lamp.json", R"({"name": "Lamp", "children": [{"name": "Bulb"}]})");
+  SceneObject* changed = spawnTemplate("Lamp");
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->transform().childCount(), 1u);
+  t.writeData("templates/Lamp.json", R"({"name": )");
+  EXPECT_EQ(spawnTemplate("Lamp"), nullptr);
+  EXPECT_NE(logText().find("Lamp.json: line 1, column 10: syntax error"), std::string::npos) << logText();
+}
+
+TEST_F(TemplateLoadTest, ResourceTemplateCopiesResolveTheirPathsToThemselves) {
+  ASSERT_TRUE(loadLevel("First", R"({"objects": []})"));
+  t.writeData("resources/Props/Box.json",
+              R"({"name": "Box", "components": [{"type": "Test.Probe", "target": "Box/Lid"}], "children": [{"name": "Lid"}]})");
+  SceneObject* box = spawnResourceTemplate("Props/Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->getComponent<Probe>()->target.get(), &box->transform().child(0)->object());
+  EXPECT_EQ(spawnResourceTemplate("Props/Missing"), nullptr);
 }
 
 }  // namespace

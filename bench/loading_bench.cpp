@@ -1,0 +1,118 @@
+// Level loading costs as levels grow: flat levels whose objects refer to one another (load and
+// the data check should grow linearly with the object count), a level of many copies of one
+// template, and copies of a template spawned one by one while the game runs.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "BenchEngine.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/LevelLoader.h"
+#include "platform/data/LevelManager.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Link : public Component {
+ public:
+  Ref<SceneObject> target;
+};
+const Registration<Link> linkType("Bench.Link", [](auto& t) { t.field("target", &Link::target); });
+
+void writeFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+// A level of `count` top-level objects, each naming the next one in a reference field.
+void writeFlatLevel(const fs::path& dataRoot, int count) {
+  nlohmann::json objects = nlohmann::json::array();
+  for (int i = 0; i < count; ++i)
+    objects.push_back({{"name", "Object_" + std::to_string(i)},
+                       {"position", {i, 0, 0}},
+                       {"components", {{{"type", "Bench.Link"}, {"target", "Object_" + std::to_string((i + 1) % count)}}}}});
+  writeFile(dataRoot / "levels" / "Flat.json", nlohmann::json{{"objects", objects}}.dump());
+  writeFile(dataRoot / "build.json", R"({"levels": ["Flat"]})");
+}
+
+void setObjectCounters(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+void BM_LoadFlatLevel(benchmark::State& state) {
+  const EngineOptions options = bench::scratchEngineOptions("flat-load");
+  writeFlatLevel(options.dataRoot, static_cast<int>(state.range(0)));
+  Engine engine(options);
+  engine.levels().readBuildList();
+  for (auto _ : state)
+    if (!engine.levels().load("Flat")) state.SkipWithError("level did not load");
+  setObjectCounters(state);
+}
+BENCHMARK(BM_LoadFlatLevel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_CheckFlatLevel(benchmark::State& state) {
+  const EngineOptions options = bench::scratchEngineOptions("flat-check");
+  writeFlatLevel(options.dataRoot, static_cast<int>(state.range(0)));
+  Engine engine(options);
+  engine.levels().readBuildList();
+  for (auto _ : state)
+    if (!engine.levels().checkAll().empty()) state.SkipWithError("data check failed");
+  setObjectCounters(state);
+}
+BENCHMARK(BM_CheckFlatLevel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A crate of four objects whose parts refer to each other, as props in a house are.
+void writeCrateTemplate(const fs::path& dataRoot) {
+  writeFile(dataRoot / "templates" / "Props" / "Crate.json", R"({"name": "Crate",
+    "components": [{"type": "Bench.Link", "target": "Crate/Lid"}],
+    "children": [{"name": "Lid", "position": [0, 1, 0], "components": [{"type": "Bench.Link", "target": "Crate"}]},
+                 {"name": "Side", "components": [{"type": "Bench.Link", "target": "../Lid"}]},
+                 {"name": "Label", "components": [{"type": "Bench.Link", "target": "Crate/Side"}]}]})");
+}
+
+void BM_LoadTemplateCopies(benchmark::State& state) {
+  const EngineOptions options = bench::scratchEngineOptions("template-copies");
+  writeCrateTemplate(options.dataRoot);
+  nlohmann::json objects = nlohmann::json::array();
+  for (int i = 0; i < state.range(0); ++i)
+    objects.push_back({{"template", "Props/Crate"}, {"name", "Crate_" + std::to_string(i)}, {"position", {i, 0, 0}}});
+  writeFile(options.dataRoot / "levels" / "Store.json", nlohmann::json{{"objects", objects}}.dump());
+  writeFile(options.dataRoot / "build.json", R"({"levels": ["Store"]})");
+  Engine engine(options);
+  engine.levels().readBuildList();
+  for (auto _ : state)
+    if (!engine.levels().load("Store")) state.SkipWithError("level did not load");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["copies"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadTemplateCopies)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_SpawnTemplateCopies(benchmark::State& state) {
+  const EngineOptions options = bench::scratchEngineOptions("template-spawns");
+  writeCrateTemplate(options.dataRoot);
+  writeFile(options.dataRoot / "levels" / "Empty.json", R"({"objects": []})");
+  writeFile(options.dataRoot / "build.json", R"({"levels": ["Empty"]})");
+  Engine engine(options);
+  engine.levels().readBuildList();
+  for (auto _ : state) {
+    engine.levels().load("Empty");
+    for (int i = 0; i < state.range(0); ++i)
+      if (!spawnTemplate("Props/Crate")) state.SkipWithError("template did not spawn");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["copies"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_SpawnTemplateCopies)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
