@@ -204,29 +204,40 @@ void LevelLoader::checkAssetFile(const fs::path& file, std::vector<LoadError>& e
 }
 
 // Template files stay parsed while their size and time stamp are unchanged, so copies, spawns
-// and later levels do not read them again.
+// and later levels neither read them again nor resolve their names again.
 struct LevelLoader::TemplateCache {
-  struct Entry {
-    std::shared_ptr<const DataTree> tree;  // null when the file does not parse
-    std::vector<LoadError> parseErrors;
+  struct Stamp {
     fs::file_time_type modified;
     std::uintmax_t size = 0;
-    bool read = false;
+    bool operator==(const Stamp&) const = default;
   };
-  std::unordered_map<std::string, Entry> byResolvedPath;
+  struct Parsed {
+    std::shared_ptr<const DataTree> tree;  // null when the file does not parse
+    std::vector<LoadError> parseErrors;
+    Stamp stamp;
+  };
+  // Where a name led, checked inside the folder, while the file there keeps its stamp.
+  struct Found {
+    std::string resolvedPath;
+    Stamp stamp;
+  };
+  std::unordered_map<std::string, Parsed> byResolvedPath;
+  std::unordered_map<std::string, Found> byName;
 
-  const Entry& get(const fs::path& resolved) {
+  // Through links, so a file replaced behind a link counts as changed.
+  static Stamp stampOf(const fs::path& file) {
     std::error_code ec;
-    const auto modified = fs::last_write_time(resolved, ec);
-    const auto size = fs::file_size(resolved, ec);
-    Entry& entry = byResolvedPath[resolved.string()];
-    if (entry.read && entry.modified == modified && entry.size == size) return entry;
-    entry = Entry{};
-    entry.tree = LevelLoader::parseFile(resolved, entry.parseErrors);
-    entry.modified = modified;
-    entry.size = size;
-    entry.read = true;
-    return entry;
+    return {fs::last_write_time(file, ec), fs::file_size(file, ec)};
+  }
+
+  const Parsed& parsed(const std::string& resolvedPath, const Stamp& stamp) {
+    auto [it, fresh] = byResolvedPath.try_emplace(resolvedPath);
+    if (fresh || !(it->second.stamp == stamp)) {
+      it->second = Parsed{};
+      it->second.tree = LevelLoader::parseFile(resolvedPath, it->second.parseErrors);
+      it->second.stamp = stamp;
+    }
+    return it->second;
   }
 };
 
@@ -681,22 +692,33 @@ struct LevelLoader::Build {
     const fs::path folder = loader.m_dataRoot / "templates";
     const fs::path written = folder / (name + ".json");
     use.file = written.string();
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(written, ec);
-    if (ec || !fs::is_regular_file(resolved, ec)) return refuse("no template " + quotedName + " (" + use.file + ")");
-    if (!insideFolder(resolved, folder))
-      return refuse("template " + quotedName + " is a link leading outside data/templates");
-    use.resolvedPath = resolved.string();
-    const TemplateCache::Entry& entry = loader.m_templates->get(resolved);
-    if (!entry.tree) {
-      for (LoadError e : entry.parseErrors) {
-        e.file = use.file;
-        errors.push_back(std::move(e));
-      }
+    TemplateCache& cache = *loader.m_templates;
+    const TemplateCache::Stamp stamp = TemplateCache::stampOf(written);
+    auto found = cache.byName.find(name);
+    if (found == cache.byName.end() || !(found->second.stamp == stamp)) {
+      std::error_code ec;
+      const fs::path resolved = fs::weakly_canonical(written, ec);
+      if (ec || !fs::is_regular_file(resolved, ec)) return refuse("no template " + quotedName + " (" + use.file + ")");
+      if (!insideFolder(resolved, folder))
+        return refuse("template " + quotedName + " is a link leading outside data/templates");
+      found = cache.byName.insert_or_assign(name, TemplateCache::Found{resolved.string(), stamp}).first;
+    }
+    use.resolvedPath = found->second.resolvedPath;
+    const TemplateCache::Parsed& parsed = cache.parsed(use.resolvedPath, stamp);
+    if (!parsed.tree) {
+      reportParseErrors(parsed, use.file);
       return refuse("template " + quotedName + " is broken");
     }
-    use.tree = entry.tree;
+    use.tree = parsed.tree;
     return use;
+  }
+
+  // A broken file's mistakes, named by the path it was asked for.
+  void reportParseErrors(const TemplateCache::Parsed& parsed, const std::string& file) {
+    for (LoadError e : parsed.parseErrors) {
+      e.file = file;
+      errors.push_back(std::move(e));
+    }
   }
 
   // Measuring runs before building: a level or copy over a bound is refused before any object
@@ -716,18 +738,18 @@ struct LevelLoader::Build {
   std::optional<Extent> measureTemplate(const std::string& name, const std::string& file, const Place& place) {
     const TemplateUse& use = lookupTemplate(name, file, [&] { return place.text(); });
     if (!use.tree) return Extent{};
-    auto repeated = std::find_if(templateStack.begin(), templateStack.end(),
-                                 [&](const TemplateUse* t) { return t->resolvedPath == use.resolvedPath; });
-    if (repeated != templateStack.end()) {
-      reportAt(file, place, "template", "template \"" + truncated(name) + "\" includes itself: " + templateChain(repeated, name));
+    auto earlier = std::find_if(templateStack.begin(), templateStack.end(),
+                                [&](const TemplateUse* t) { return t->resolvedPath == use.resolvedPath; });
+    if (earlier != templateStack.end()) {
+      reportAt(file, place, "template", "template \"" + truncated(name) + "\" includes itself: " + templateChain(earlier, name));
       return std::nullopt;
     }
     auto known = measured.find(use.tree.get());
     const int depth = static_cast<int>(templateStack.size()) + (known == measured.end() ? 1 : known->second.templateDepth);
     if (depth > kMaxTemplateDepth) {
       reportAt(file, place, "template",
-                "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + ": " +
-                    templateChain(templateStack.begin(), name) + (known == measured.end() ? "" : " > ..."));
+               "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + ": " +
+                   templateChain(templateStack.begin(), name) + (known == measured.end() ? "" : " > ..."));
       return std::nullopt;
     }
     if (known != measured.end()) return known->second;
@@ -751,8 +773,8 @@ struct LevelLoader::Build {
       extent = {copy->objects, depth - 1 + copy->depth, copy->templateDepth};
       if (extent.depth > kMaxObjectDepth) {
         reportAt(file, place, "template",
-                  "a copy of \"" + truncated(t->get<std::string>()) + "\" here nests objects deeper than " +
-                      std::to_string(kMaxObjectDepth) + " levels");
+                 "a copy of \"" + truncated(t->get<std::string>()) + "\" here nests objects deeper than " +
+                     std::to_string(kMaxObjectDepth) + " levels");
         return std::nullopt;
       }
     }
@@ -776,7 +798,7 @@ struct LevelLoader::Build {
       total.depth = std::max(total.depth, entry->depth);
       total.templateDepth = std::max(total.templateDepth, entry->templateDepth);
       if (total.objects > kMaxObjects) {
-        reportAt(file, place, "", "more than " + std::to_string(kMaxObjects) + " objects to build, up to here");
+        reportAt(file, place, "", "more than " + std::to_string(kMaxObjects) + " objects to build (counted up to here)");
         return false;
       }
     }
@@ -971,17 +993,14 @@ SceneObject* LevelLoader::buildTemplate(const std::string& name, SceneObject* pa
 
 SceneObject* LevelLoader::buildTemplateFile(const fs::path& file, SceneObject* parent, std::vector<LoadError>& errors) {
   std::size_t firstError = errors.size();
+  Build build{*this, errors, parent};
   std::error_code ec;
-  const TemplateCache::Entry& entry = m_templates->get(fs::weakly_canonical(file, ec));
-  if (!entry.tree) {
-    for (LoadError e : entry.parseErrors) {
-      e.file = file.string();
-      errors.push_back(std::move(e));
-    }
+  const TemplateCache::Parsed& parsed = m_templates->parsed(fs::weakly_canonical(file, ec).string(), TemplateCache::stampOf(file));
+  if (!parsed.tree) {
+    build.reportParseErrors(parsed, file.string());
     return nullptr;
   }
-  std::shared_ptr<const DataTree> tree = entry.tree;  // kept while building, whatever the cache does
-  Build build{*this, errors, parent};
+  std::shared_ptr<const DataTree> tree = parsed.tree;  // kept while building, whatever the cache does
   if (!build.measureObject(tree->value, file.string(), Place{nullptr, &tree->value}, 1)) return nullptr;
   SceneObject* root = nullptr;
   guardedBuild(errors, file.string(), [&] {

@@ -412,7 +412,7 @@ TEST_F(TemplateLoadTest, BoundsAreCheckedBeforeAnythingIsBuilt) {
        "T15.json: object \"T15/children[0]\", field \"template\": templates nested deeper than 16: T0 > T1 > T2"},
       {"ten copies of the next in each of 5 files", [&] { writeTemplateChain(5, 10); },
        R"({"objects": [{"template": "T0"}]})",
-       "T0.json: object \"T0/children[9]\": more than 100000 objects to build, up to here"},
+       "T0.json: object \"T0/children[9]\": more than 100000 objects to build (counted up to here)"},
       {"a tall template deep in the level",
        [&] { t.writeData("templates/Tall.json", childrenNested(40)); }, levelWithChildrenNested(30, R"({"template": "Tall"})"),
        "field \"template\": a copy of \"Tall\" here nests objects deeper than 64 levels"},
