@@ -15,6 +15,7 @@
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -57,7 +58,7 @@ class BenchLevel {
     write("resources/Bench/Walker.json", kController);
     write("resources/Bench/Door.json", kDoor);
     write("resources/Bench/Walk.json", kWalk);
-    m_engine = std::make_unique<Engine>(m_options);
+    m_engine = EngineComposition::create(m_options);
   }
   ~BenchLevel() {
     m_engine.reset();

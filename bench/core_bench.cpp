@@ -1,4 +1,5 @@
-// Engine core costs: the frame loop over many ticking components, and loading a large level.
+// Engine core costs: the frame loop over many ticking components, a level where few of them
+// tick, and loading a large level.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "BenchEngine.h"
 
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
 
@@ -26,7 +28,8 @@ class Spin : public Component {
 };
 
 void BM_FrameWithTickingComponents(benchmark::State& state) {
-  Engine engine(bench::scratchEngineOptions("tick"));
+  auto composed = EngineComposition::create(bench::scratchEngineOptions("tick"));
+  Engine& engine = *composed;
   for (int i = 0; i < state.range(0); ++i) engine.scene().createObject("Spinner").addComponent<Spin>();
   engine.step(1.0f / 60);
   for (auto _ : state) engine.step(1.0f / 60);
@@ -34,6 +37,41 @@ void BM_FrameWithTickingComponents(benchmark::State& state) {
   state.counters["components"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_FrameWithTickingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Components that only hold state (a door's settings, a pickup's name) and a few that tick.
+class Idle : public Component {};
+class Settle : public Component {
+ public:
+  int steps = 0;
+  void physicsTick(float) override { ++steps; }
+};
+class Follow : public Component {
+ public:
+  int frames = 0;
+  void lateTick(float) override { ++frames; }
+};
+
+// As a level is made: of every hundred components ten tick, one has a physics tick, one a
+// late tick and the rest none.
+void BM_FrameWithFewTickingComponents(benchmark::State& state) {
+  auto composed = EngineComposition::create(bench::scratchEngineOptions("few-tick"));
+  Engine& engine = *composed;
+  for (int i = 0; i < state.range(0); ++i) {
+    SceneObject& o = engine.scene().createObject("Prop");
+    switch (i % 100) {
+      case 0: o.addComponent<Settle>(); break;
+      case 1: o.addComponent<Follow>(); break;
+      default:
+        if (i % 10 == 2) o.addComponent<Spin>();
+        else o.addComponent<Idle>();
+    }
+  }
+  engine.step(1.0f / 60);
+  for (auto _ : state) engine.step(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["components"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FrameWithFewTickingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLevel(benchmark::State& state) {
   const EngineOptions options = bench::scratchEngineOptions("load");
@@ -51,7 +89,8 @@ void BM_LoadLevel(benchmark::State& state) {
   }
   std::ofstream(folder / "levels" / "Big.json") << nlohmann::json{{"objects", objects}}.dump();
   std::ofstream(folder / "build.json") << R"({"levels": ["Big"]})";
-  Engine engine(options);
+  auto composed = EngineComposition::create(options);
+  Engine& engine = *composed;
   engine.levels().readBuildList();
   for (auto _ : state) {
     if (!engine.levels().load("Big")) state.SkipWithError("level did not load");

@@ -1,6 +1,7 @@
 // Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox level
 // (engine step, scene and interface), the drawing alone, and a room full of boxes to show
-// what batching by material saves. Counters give the draw calls of one frame.
+// what batching by material saves, and collecting one frame of a big level. Counters give the
+// draw calls of one frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -11,8 +12,14 @@
 
 #include "app/HeadlessRun.h"
 #include "BenchEngine.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshShape.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/ForwardRenderer.h"
 #include "platform/render/gl/FrameDrawer.h"
@@ -55,7 +62,7 @@ struct Sandbox {
     window();
     EngineOptions o = bench::scratchEngineOptions("frontend");
     o.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
-    engine = std::make_unique<Engine>(o);
+    engine = EngineComposition::create(o);
     Screen::current().setSize(kWidth, kHeight);
     app::startServices(*engine);
     if (!engine->levels().readBuildList() || !engine->levels().load("Sandbox")) {
@@ -132,6 +139,49 @@ void BM_ManyBoxesBatched(benchmark::State& state) {
   state.counters["items"] = stats.itemsDrawn;
 }
 BENCHMARK(BM_ManyBoxesBatched)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the scene renderer gathers each frame from a big level: of every ten objects one is
+// drawn, one in fifty a lamp, the rest hold components that draw nothing.
+class Marker : public Component {};
+
+void BM_CollectBigScene(benchmark::State& state) {
+  window();
+  auto composed = EngineComposition::create(bench::scratchEngineOptions("collect"));
+  Engine& engine = *composed;
+  Screen::current().setSize(kWidth, kHeight);
+  SceneObject& eye = engine.scene().createObject("Eye");
+  eye.tag = Camera::kMainCameraTag;
+  eye.addComponent<Camera>();
+  Material wood;
+  wood.name = "Wood";
+  auto material = engine.system<MaterialLibrary>().define("Bench/Wood", wood);
+  const int objects = static_cast<int>(state.range(0));
+  for (int i = 0; i < objects; ++i) {
+    SceneObject& o = engine.scene().createObject("Prop");
+    o.transform().setPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
+    if (i % 10 == 0) {
+      o.addComponent<MeshShape>();
+      o.addComponent<Renderer>().materials = {material};
+    } else if (i % 50 == 1) {
+      o.addComponent<Light>();
+    } else {
+      o.addComponent<Marker>();
+      o.addComponent<Marker>();
+    }
+  }
+  engine.step(kFrame);
+  gl::SpriteTextures sprites;
+  gl::SceneRenderer renderer(sprites);
+  std::size_t items = 0;
+  for (auto _ : state) {
+    gl::SceneFrame frame = renderer.collect();
+    items = frame.items.size();
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["objects"] = objects;
+  state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_CollectBigScene)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

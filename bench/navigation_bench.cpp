@@ -6,6 +6,7 @@
 #include <random>
 
 #include "BenchEngine.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshSettings.h"
@@ -29,7 +30,7 @@ constexpr float kAgentRadius = 0.3f;
 class House {
  public:
   House() {
-    m_engine = std::make_unique<Engine>(bench::scratchEngineOptions("navigation"));
+    m_engine = EngineComposition::create(bench::scratchEngineOptions("navigation"));
     m_engine->scene().createObject("Settings").addComponent<NavMeshSettings>().agentRadius = kAgentRadius;
     const float side = kRooms * kRoomSize;
     addBox({side / 2, -0.5f, side / 2}, {side, 1, side}, true);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "BenchEngine.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,7 +25,7 @@ constexpr float kLevelHalfSize = 40;
 class BoxLevel {
  public:
   BoxLevel() {
-    m_engine = std::make_unique<Engine>(bench::scratchEngineOptions("physics"));
+    m_engine = EngineComposition::create(bench::scratchEngineOptions("physics"));
     addBox({0, -0.5f, 0}, {2 * kLevelHalfSize, 1, 2 * kLevelHalfSize});
     std::uniform_real_distribution<float> place(-kLevelHalfSize, kLevelHalfSize);
     std::uniform_real_distribution<float> size(0.3f, 3);

@@ -8,6 +8,7 @@
 #include "app/HeadlessRun.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Scene.h"
 #include "platform/data/LevelManager.h"
 #include "platform/input/Input.h"
@@ -142,7 +143,8 @@ int runWindowed(const CommandLine& cl) {
     return 1;
   }
   // A screenshot run is a headless run drawn offscreen: scripted input, no sound device.
-  platform::Engine engine(engineOptions(cl, offscreen));
+  auto composed = platform::EngineComposition::create(engineOptions(cl, offscreen));
+  platform::Engine& engine = *composed;
   engine.log().info("Drawing through " + window->description());
   platform::Screen::current().setSize(window->width(), window->height());
   if (!startServices(engine)) return 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Trace.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/data/LevelManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
@@ -78,7 +79,8 @@ int runCheck(const CommandLine& cl) {
   o.preferencesFile = scratch.path() / "preferences.json";
   o.persistentDataPath = scratch.path() / "persistent";
   o.inputScript.clear();
-  platform::Engine engine(o);
+  auto composed = platform::EngineComposition::create(o);
+  platform::Engine& engine = *composed;
   bool listOk = engine.levels().readBuildList();
   for (auto& line : engine.log().lines()) std::cerr << line.text << "\n";
   auto errors = engine.levels().checkAll();
@@ -92,7 +94,8 @@ int runCheck(const CommandLine& cl) {
 }
 
 int runHeadless(const CommandLine& cl) {
-  platform::Engine engine(engineOptions(cl, true));
+  auto composed = platform::EngineComposition::create(engineOptions(cl, true));
+  platform::Engine& engine = *composed;
   if (!startServices(engine)) return 1;
   if (!startLevel(engine, cl)) return 1;
   std::optional<Trace> trace;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/compose/EngineComposition.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -22,7 +24,7 @@ TestEngine::TestEngine(bool useRepoData) : m_folder(makeTempFolder()) {
   o.dataRoot = useRepoData ? fs::path(GRIMHOLD_SOURCE_DIR) / "data" : m_folder / "data";
   o.preferencesFile = m_folder / "prefs.json";
   o.persistentDataPath = m_folder / "persistent";
-  m_engine = std::make_unique<platform::Engine>(o);
+  m_engine = platform::EngineComposition::create(o);
 }
 
 TestEngine::~TestEngine() {

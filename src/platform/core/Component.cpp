@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -26,6 +27,7 @@ void Component::setEnabled(bool enabled) {
     m_enabledNow = false;
     guarded(*this, "onDisable", [&] { onDisable(); });
   }
+  m_object->scene().refreshTicking(*this);
 }
 
 const TypeInfo* Component::typeInfo() const { return TypeRegistry::instance().find(typeid(*this)); }

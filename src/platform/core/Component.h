@@ -39,8 +39,10 @@ class Component : public Object {
   const TypeInfo* typeInfo() const;
   // "Type on Path/To/Object", for log messages.
   std::string describe() const;
+  // Rises with every component added to the scene; lists of components keep this order.
+  std::uint64_t creationOrder() const { return m_creationOrder; }
 
-  // Lifecycle, in the order the engine calls them.
+  // Lifecycle, in the order the engine calls them. Only the ticks a type overrides are called.
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onLevelStart() {}
@@ -77,6 +79,9 @@ class Component : public Object {
   friend class Engine;
 
   SceneObject* m_object = nullptr;
+  std::uint64_t m_creationOrder = 0;
+  std::uint8_t m_tickStages = 0;  // TickStages
+  bool m_ticking = false;     // in the tick lists of its stages
   bool m_enabled = true;
   bool m_created = false;     // onCreate has run
   bool m_enabledNow = false;  // onEnable has run without a matching onDisable

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/data/AppServices.h"
-#include "platform/data/LevelManager.h"
-#include "platform/data/PreferenceStore.h"
-#include "platform/data/Resources.h"
-
 namespace platform {
 
 static Engine* s_engine = nullptr;
@@ -23,13 +18,7 @@ bool hasEngine() { return s_engine != nullptr; }
 Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(m_options.seed), m_previous(s_engine) {
   s_engine = this;
   m_log.setEcho(m_options.echoLog);
-  if (m_options.preferencesFile.empty()) m_options.preferencesFile = AppServices::defaultPreferencesFile();
-  if (m_options.persistentDataPath.empty()) m_options.persistentDataPath = AppServices::defaultPersistentDataPath();
-  m_resources = std::make_unique<Resources>(m_options.dataRoot, m_log);
-  m_preferences = std::make_unique<PreferenceStore>(m_options.preferencesFile, m_log);
-  m_app = std::make_unique<AppServices>(*this, m_options.persistentDataPath);
   m_scene = std::make_unique<Scene>();
-  m_levels = std::make_unique<LevelManager>(*this);
 }
 
 Engine::~Engine() {
@@ -37,12 +26,25 @@ Engine::~Engine() {
   m_scene->destroyEverything();
   m_sequences.clear();
   m_scheduler.clear();
-  m_levels.reset();
   m_scene.reset();
+  if (m_services) m_services->shutDown();
   m_ordered.clear();
   m_systems.clear();
-  m_preferences->flush();
+  m_services.reset();
   s_engine = m_previous;
+}
+
+EngineServices& Engine::services() {
+  if (!m_services) throw std::logic_error("the engine has no services: make it through EngineComposition");
+  return *m_services;
+}
+
+void Engine::installServices(std::unique_ptr<EngineServices> services) { m_services = std::move(services); }
+
+const Engine::SystemMaker* Engine::findMaker(std::type_index key) const {
+  for (auto& [k, maker] : m_makers)
+    if (k == key) return &maker;
+  return nullptr;
 }
 
 Subsystem* Engine::findSystem(std::type_index key) const {
@@ -62,13 +64,12 @@ Subsystem& Engine::addSystem(std::type_index key, std::unique_ptr<Subsystem> sys
 }
 
 template <class F>
-void Engine::eachTicking(F&& fn) {
-  // Index loop over creation order: components added during the loop wait for their start.
-  auto& components = m_scene->components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    Component* c = components[i];
-    if (c->m_started && !c->m_destroyPending && c->isActiveAndEnabled()) fn(*c);
-  }
+void Engine::eachTicking(TickStage stage, F&& fn) {
+  // Components added during the stage wait for their start; one destroyed or switched off
+  // by an earlier one is passed over.
+  m_scene->ticking(stage).forEach([&](Component& c) {
+    if (c.m_started && !c.m_destroyPending && c.isActiveAndEnabled()) fn(c);
+  });
 }
 
 void Engine::runPhysics() {
@@ -78,7 +79,7 @@ void Engine::runPhysics() {
   while (m_clock.physicsTime() + fixed <= m_clock.time() + kPhysicsSlack) {
     m_clock.advancePhysics();
     m_scene->runPendingStarts();
-    eachTicking([&](Component& c) { guarded(c, "physicsTick", [&] { c.physicsTick(fixed); }); });
+    eachTicking(TickStage::Physics, [&](Component& c) { guarded(c, "physicsTick", [&] { c.physicsTick(fixed); }); });
     for (std::size_t i = 0; i < m_ordered.size(); ++i) m_ordered[i]->physicsStep(fixed);
   }
   m_inPhysicsStep = false;
@@ -92,14 +93,14 @@ void Engine::step(float realSeconds) {
   m_scene->runPendingStarts();
   runPhysics();
   m_scene->runPendingStarts();
-  eachTicking([&](Component& c) { guarded(c, "tick", [&] { c.tick(dt); }); });
+  eachTicking(TickStage::Frame, [&](Component& c) { guarded(c, "tick", [&] { c.tick(dt); }); });
   m_sequences.update(m_clock.frameCount());
   m_scheduler.update(m_clock.time());
   for (std::size_t i = 0; i < m_ordered.size(); ++i) m_ordered[i]->animate(dt);
-  eachTicking([&](Component& c) { guarded(c, "lateTick", [&] { c.lateTick(dt); }); });
+  eachTicking(TickStage::Late, [&](Component& c) { guarded(c, "lateTick", [&] { c.lateTick(dt); }); });
   m_scene->flushDestroyed();
   m_inFrame = false;
-  m_levels->endOfFrame();
+  if (m_services) m_services->endOfFrame();
   for (std::size_t i = 0; i < m_ordered.size(); ++i) m_ordered[i]->endFrame(dt);
 }
 

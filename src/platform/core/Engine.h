@@ -1,10 +1,13 @@
 // The engine object: owns the clock, the scene, sequences and scheduled operations, the log,
-// the random source, resources, preferences, level management and the subsystems (physics,
-// navigation, animation, audio, input, interface, drawing), and runs one frame in a fixed order.
+// the random source and the subsystems (physics, navigation, animation, audio, input,
+// interface, drawing), and runs one frame in a fixed order. Resources, preferences, level
+// management and the application services belong to the layers above; the composition that
+// makes the engine installs them into its service slot (platform/compose/EngineComposition.h).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -39,6 +42,21 @@ class Subsystem {
   virtual void levelUnloaded(const std::string& level) {}
 };
 
+// The service slot: what the layers above core add to an engine, reached through
+// engine().resources() and the other accessors.
+class EngineServices {
+ public:
+  virtual ~EngineServices() = default;
+  virtual Resources& resources() = 0;
+  virtual PreferenceStore& preferences() = 0;
+  virtual LevelManager& levels() = 0;
+  virtual AppServices& app() = 0;
+  // End of every frame, after deferred destruction and before the subsystems' endFrame.
+  virtual void endOfFrame() {}
+  // Shutting down: the scene is gone; the subsystems are still there.
+  virtual void shutDown() {}
+};
+
 struct EngineOptions {
   bool headless = true;
   std::uint64_t seed = 0x5eed;
@@ -64,16 +82,25 @@ class Engine {
   Scene& scene() { return *m_scene; }
   SequenceRunner& sequences() { return m_sequences; }
   Scheduler& scheduler() { return m_scheduler; }
-  Resources& resources() { return *m_resources; }
-  PreferenceStore& preferences() { return *m_preferences; }
-  LevelManager& levels() { return *m_levels; }
-  AppServices& app() { return *m_app; }
+  Resources& resources() { return services().resources(); }
+  PreferenceStore& preferences() { return services().preferences(); }
+  LevelManager& levels() { return services().levels(); }
+  AppServices& app() { return services().app(); }
+  // Throws std::logic_error while none are installed.
+  EngineServices& services();
+  void installServices(std::unique_ptr<EngineServices> services);
 
-  // The subsystem of type T, created on first use.
+  // The subsystem of type T, created on first use (by its maker, when one is set).
   template <class T>
   T& system() {
     if (Subsystem* s = findSystem(typeid(T))) return static_cast<T&>(*s);
-    return static_cast<T&>(addSystem(typeid(T), std::make_unique<T>()));
+    return static_cast<T&>(addSystem(typeid(T), makeSystem<T>()));
+  }
+  // How the subsystem of type T is made when it is first used; lets the composition give a
+  // subsystem what only the layers above core know.
+  template <class T>
+  void setSystemMaker(std::function<std::unique_ptr<T>()> maker) {
+    m_makers.emplace_back(typeid(T), [maker = std::move(maker)]() -> std::unique_ptr<Subsystem> { return maker(); });
   }
   template <class T>
   T* findSystem() {
@@ -96,10 +123,18 @@ class Engine {
   bool quitRequested() const { return m_quitRequested; }
 
  private:
+  using SystemMaker = std::function<std::unique_ptr<Subsystem>()>;
+
   Subsystem* findSystem(std::type_index key) const;
+  const SystemMaker* findMaker(std::type_index key) const;
+  template <class T>
+  std::unique_ptr<Subsystem> makeSystem() {
+    if (const SystemMaker* maker = findMaker(typeid(T))) return (*maker)();
+    return std::make_unique<T>();
+  }
   void runPhysics();
   template <class F>
-  void eachTicking(F&& fn);
+  void eachTicking(TickStage stage, F&& fn);
 
   EngineOptions m_options;
   Clock m_clock;
@@ -109,11 +144,9 @@ class Engine {
   Scheduler m_scheduler;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> m_systems;
   std::vector<Subsystem*> m_ordered;
-  std::unique_ptr<Resources> m_resources;
-  std::unique_ptr<PreferenceStore> m_preferences;
-  std::unique_ptr<AppServices> m_app;
+  std::vector<std::pair<std::type_index, SystemMaker>> m_makers;
   std::unique_ptr<Scene> m_scene;
-  std::unique_ptr<LevelManager> m_levels;
+  std::unique_ptr<EngineServices> m_services;
   bool m_inFrame = false;
   bool m_inPhysicsStep = false;
   bool m_quitRequested = false;

@@ -40,8 +40,25 @@ void Scene::destroy(Component& component) {
   m_doomedComponents.emplace_back(&component);
 }
 
+void Scene::registerComponent(Component& c) {
+  c.m_creationOrder = m_nextCreationOrder++;
+  m_components.push_back(&c);
+}
+
+void Scene::refreshTicking(Component& c) {
+  const bool ticks = c.m_started && c.m_enabledNow && !c.m_destroyPending;
+  if (ticks == c.m_ticking) return;
+  c.m_ticking = ticks;
+  for (int s = 0; s < kTickStageCount; ++s) {
+    if (!(c.m_tickStages & stageBit(static_cast<TickStage>(s)))) continue;
+    if (ticks) m_ticking[s].add(c);
+    else m_ticking[s].remove(c);
+  }
+}
+
 void Scene::tearDownComponent(Component& c) {
   c.m_destroyPending = true;
+  refreshTicking(c);
   if (c.m_enabledNow) {
     c.m_enabledNow = false;
     guarded(c, "onDisable", [&] { c.onDisable(); });
@@ -69,7 +86,11 @@ void Scene::eraseObjects(const std::vector<SceneObject*>& doomedRoots) {
   }
   std::unordered_set<const Component*> doomedComponents;
   for (const SceneObject* o : doomed)
-    for (auto& c : o->components()) doomedComponents.insert(c.get());
+    for (auto& c : o->components()) {
+      c->m_destroyPending = true;
+      refreshTicking(*c);
+      doomedComponents.insert(c.get());
+    }
   std::erase_if(m_components, [&](Component* c) { return doomedComponents.count(c) > 0; });
   std::erase_if(m_objects, [&](const std::unique_ptr<SceneObject>& o) { return doomed.count(o.get()) > 0; });
 }
@@ -161,6 +182,7 @@ void Scene::runPendingStarts() {
       Component* c = ref.get();
       if (!c || c->m_started || c->m_destroyPending || !c->isActiveAndEnabled()) continue;
       c->m_started = true;
+      refreshTicking(*c);
       guarded(*c, "onLevelStart", [&] { c->onLevelStart(); });
     }
   }

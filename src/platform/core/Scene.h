@@ -1,14 +1,17 @@
 // Every live scene object of the game (the current level and the objects kept across levels):
-// creation, deferred destruction, lookups by name, tag and component type, and the
-// component list in creation order that the engine ticks.
+// creation, deferred destruction, lookups by name, tag and component type, and for each tick
+// stage the started, enabled components that take part in it, in creation order.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TickStages.h"
 
 namespace platform {
 
@@ -60,23 +63,29 @@ class Scene {
 
   // Creation order; entries of destroyed components stay until the end of the frame.
   const std::vector<Component*>& components() const { return m_components; }
+  // Started, enabled components whose type overrides the stage's hook, in creation order.
+  ComponentList<Component>& ticking(TickStage stage) { return m_ticking[static_cast<std::size_t>(stage)]; }
   // Runs "level start" for every component enabled since the last call.
   void runPendingStarts();
 
   // Internal, from SceneObject and Component.
-  void registerComponent(Component& c) { m_components.push_back(&c); }
+  void registerComponent(Component& c);
   void queueStart(Component& c) { m_pendingStart.emplace_back(&c); }
+  // Puts a component into its stages' tick lists or takes it out, after its state changed.
+  void refreshTicking(Component& c);
 
  private:
   static bool counts(const Component& c, bool includeInactive) {
     return !c.destroyPending() && (includeInactive || c.object().activeInHierarchy());
   }
   void tearDown(SceneObject& object);
-  static void tearDownComponent(Component& c);
+  void tearDownComponent(Component& c);
   void eraseObjects(const std::vector<SceneObject*>& doomed);
 
   std::vector<std::unique_ptr<SceneObject>> m_objects;
   std::vector<Component*> m_components;
+  std::uint64_t m_nextCreationOrder = 0;
+  std::array<ComponentList<Component>, kTickStageCount> m_ticking;
   std::vector<Ref<Component>> m_pendingStart;
   std::vector<Ref<SceneObject>> m_doomedObjects;
   std::vector<Ref<Component>> m_doomedComponents;

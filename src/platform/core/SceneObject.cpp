@@ -56,6 +56,7 @@ void SceneObject::activateComponent(Component& c) {
     c.m_enabledNow = true;
     guarded(c, "onEnable", [&] { c.onEnable(); });
     if (!c.m_started) m_scene.queueStart(c);
+    m_scene.refreshTicking(c);
   }
 }
 
@@ -65,14 +66,21 @@ void SceneObject::runDeactivation() {
     if (c.m_enabledNow) {
       c.m_enabledNow = false;
       guarded(c, "onDisable", [&] { c.onDisable(); });
+      m_scene.refreshTicking(c);
     }
     c.stopAllSequences();
   }
 }
 
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
+  const TickStages stages = recordedTickStages(typeid(*component));
+  return addComponent(std::move(component), stages);
+}
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component, TickStages stages) {
   Component& c = *component;
   c.m_object = this;
+  c.m_tickStages = stages;
   m_components.push_back(std::move(component));
   m_scene.registerComponent(c);
   if (m_live && m_activeInHierarchy) activateComponent(c);

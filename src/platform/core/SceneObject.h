@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/TickStages.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -42,10 +43,11 @@ class SceneObject : public Object {
   std::string path() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+  // A component of a type made elsewhere ticks in the stages its registration recorded.
   Component& addComponent(std::unique_ptr<Component> component);
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
-    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...), tickStagesOf<T>()));
   }
   template <class T>
   T& getOrAddComponent() {
@@ -109,6 +111,7 @@ class SceneObject : public Object {
       if (c->object().visit(includeInactive, fn)) return true;
     return false;
   }
+  Component& addComponent(std::unique_ptr<Component> component, TickStages stages);
   void runActivation();
   void activateComponent(Component& c);
   void runDeactivation();

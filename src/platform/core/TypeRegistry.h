@@ -18,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/FieldType.h"
 #include "platform/core/HookArg.h"
+#include "platform/core/TickStages.h"
 
 namespace platform {
 
@@ -200,6 +201,7 @@ struct Registration {
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
       info.self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+      recordTickStages(typeid(T), tickStagesOf<T>());
     }
     TypeBuilder<T> builder(info);
     describe(builder);

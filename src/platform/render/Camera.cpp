@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 
 namespace platform {
@@ -23,10 +22,14 @@ static constexpr float kMaxFieldOfView = 179.0f;
 static constexpr float kMinDepth = 1e-6f;
 
 Camera* Camera::main() {
-  for (Camera* c : engine().scene().findComponents<Camera>())
-    if (c->isActiveAndEnabled() && c->object().tag == kMainCameraTag) return c;
-  return nullptr;
+  RenderWorld* world = RenderWorld::find();
+  if (!world) return nullptr;
+  return world->list<Camera>().findFirst([](Camera& c) { return isShown(c) && c.object().tag == kMainCameraTag; });
 }
+
+void Camera::onEnable() { RenderWorld::enlist(*this); }
+
+void Camera::onDisable() { RenderWorld::delist(*this); }
 
 Mat4 Camera::viewMatrix() const { return Mat4::trs(transform().position(), transform().rotation(), Vec3::one()).inverse(); }
 

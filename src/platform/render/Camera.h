@@ -39,6 +39,10 @@ class Camera : public Component {
   // From the near plane through the screen pixel.
   Ray screenPointToRay(Vec2 screen) const;
 
+  // Registers with the render world while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
+
  private:
   // Tangents of the half field of view, horizontally and vertically.
   Vec2 halfExtents() const;

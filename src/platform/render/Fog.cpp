@@ -1,8 +1,7 @@
 #include "platform/render/Fog.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
 
@@ -14,10 +13,13 @@ static const Registration<Fog> fogType("Fog", [](auto& t) {
 });
 
 Fog* Fog::find() {
-  for (Fog* f : engine().scene().findComponents<Fog>())
-    if (f->isActiveAndEnabled()) return f;
-  return nullptr;
+  RenderWorld* world = RenderWorld::find();
+  return world ? world->list<Fog>().findFirst([](Fog& f) { return isShown(f); }) : nullptr;
 }
+
+void Fog::onEnable() { RenderWorld::enlist(*this); }
+
+void Fog::onDisable() { RenderWorld::delist(*this); }
 
 float Fog::amount(float distance) const {
   if (!on) return 0;

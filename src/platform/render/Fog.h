@@ -20,6 +20,10 @@ class Fog : public Component {
   // How much of a surface `distance` metres away is hidden by fog: 0 before `start`, 1 from
   // `end` on, linear between; 0 while off. An end at or before the start is a hard edge.
   float amount(float distance) const;
+
+  // Registers with the render world while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace platform

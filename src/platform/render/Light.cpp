@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
 
@@ -18,6 +19,10 @@ static const Registration<Light> lightType("Light", [](auto& t) {
 });
 
 Vec3 Light::direction() const { return transform().forward(); }
+
+void Light::onEnable() { RenderWorld::enlist(*this); }
+
+void Light::onDisable() { RenderWorld::delist(*this); }
 
 float Light::attenuation(float distance) const {
   if (kind == LightKind::Directional) return 1;

@@ -22,6 +22,10 @@ class Light : public Component {
   // How much of the light reaches `distance` metres away: 1 at the light, 0 at its range and
   // beyond; directional lights reach everywhere.
   float attenuation(float distance) const;
+
+  // Registers with the render world while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace platform

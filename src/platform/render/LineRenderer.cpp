@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
 
@@ -11,6 +12,10 @@ static const Registration<LineRenderer> lineRendererType("LineRenderer", [](auto
   t.field("width", &LineRenderer::width);
   t.field("color", &LineRenderer::color);
 });
+
+void LineRenderer::onEnable() { RenderWorld::enlist(*this); }
+
+void LineRenderer::onDisable() { RenderWorld::delist(*this); }
 
 void LineRenderer::setPointCount(std::size_t count) { points.resize(count, points.empty() ? Vec3{} : points.back()); }
 

@@ -23,6 +23,10 @@ class LineRenderer : public Component {
   Vec3 point(std::size_t index) const { return index < points.size() ? points[index] : Vec3{}; }
   // The points in world space, whichever space they are written in.
   std::vector<Vec3> worldPoints() const;
+
+  // Registers with the render world while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace platform

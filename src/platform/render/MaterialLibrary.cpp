@@ -1,8 +1,12 @@
 #include "platform/render/MaterialLibrary.h"
 
 #include <cstdio>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/data/AssetChecks.h"
+#include "platform/data/LevelLoader.h"
 #include "platform/data/Resources.h"
 
 namespace platform {
@@ -10,13 +14,6 @@ namespace platform {
 using nlohmann::json;
 
 static constexpr const char* kKind = "MaterialLibrary";
-
-static const bool checkRegistered = [] {
-  registerAssetCheck(kKind, [](const json& asset, const std::string& file, std::vector<LoadError>& errors) {
-    MaterialLibrary::parse(asset, file, errors);
-  });
-  return true;
-}();
 
 namespace {
 
@@ -65,9 +62,8 @@ void readMaterial(Material& m, const json& entry, const std::string& file, std::
   }
 }
 
-}  // namespace
-
-std::vector<Material> MaterialLibrary::parse(const json& document, const std::string& file, std::vector<LoadError>& errors) {
+// The materials of a library document; every mistake goes to `errors` with the file and entry.
+std::vector<Material> parseLibrary(const json& document, const std::string& file, std::vector<LoadError>& errors) {
   std::vector<Material> out;
   if (!document.is_object() || !document.contains("materials") || !document["materials"].is_object()) {
     errors.push_back({file, "", "materials", "a material library has an object \"materials\" of name: material"});
@@ -84,6 +80,15 @@ std::vector<Material> MaterialLibrary::parse(const json& document, const std::st
   return out;
 }
 
+const bool checkRegistered = [] {
+  registerAssetCheck(kKind, [](const json& asset, const std::string& file, std::vector<LoadError>& errors) {
+    parseLibrary(asset, file, errors);
+  });
+  return true;
+}();
+
+}  // namespace
+
 void MaterialLibrary::loadLibrary(const std::string& libraryPath) {
   if (!m_loadedLibraries.insert(libraryPath).second) return;
   Engine& e = engine();
@@ -91,7 +96,7 @@ void MaterialLibrary::loadLibrary(const std::string& libraryPath) {
   if (!document) return;
   std::vector<LoadError> errors;
   const std::string file = "resources/" + libraryPath;
-  std::vector<Material> materials = parse(*document, file, errors);
+  std::vector<Material> materials = parseLibrary(*document, file, errors);
   for (auto& error : errors) e.log().error(error.text());
   for (Material& m : materials) {
     std::string path = libraryPath + "/" + m.name;

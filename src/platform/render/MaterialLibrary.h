@@ -8,12 +8,8 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/data/LevelLoader.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -24,9 +20,6 @@ class MaterialLibrary : public Subsystem {
   std::shared_ptr<Material> find(const std::string& path);
   // A material made in code, found under `path` from now on (replacing one of that path).
   std::shared_ptr<Material> define(const std::string& path, Material material);
-
-  // The materials of a library document; every mistake goes to `errors` with the file and entry.
-  static std::vector<Material> parse(const nlohmann::json& document, const std::string& file, std::vector<LoadError>& errors);
 
  private:
   void loadLibrary(const std::string& libraryPath);

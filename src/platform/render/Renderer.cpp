@@ -4,6 +4,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
 
@@ -48,5 +49,9 @@ bool Renderer::removeFirstMaterial(const Material* material) {
 }
 
 Mat4 Renderer::worldMatrix() const { return transform().localToWorldMatrix(); }
+
+void Renderer::onEnable() { RenderWorld::enlist(*this); }
+
+void Renderer::onDisable() { RenderWorld::delist(*this); }
 
 }  // namespace platform

@@ -33,6 +33,10 @@ class Renderer : public Component {
   bool visible() const { return isActiveAndEnabled(); }
   Mat4 worldMatrix() const;
 
+  // Registers with the render world while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
+
  private:
   bool isOwnInstance(const Material* material) const;
   Material* ownCopyAt(std::size_t index);

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderWorld.h"
 
 namespace platform {
 
@@ -9,6 +10,10 @@ static const Registration<SpriteRenderer> spriteRendererType("SpriteRenderer", [
   t.field("color", &SpriteRenderer::color);
   t.field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
 });
+
+void SpriteRenderer::onEnable() { RenderWorld::enlist(*this); }
+
+void SpriteRenderer::onDisable() { RenderWorld::delist(*this); }
 
 Vec2 SpriteRenderer::worldSize() const {
   if (!sprite || pixelsPerUnit <= 0) return {};

@@ -18,6 +18,10 @@ class SpriteRenderer : public Component {
 
   // Width and height in metres before the object's scale; zero without a sprite.
   Vec2 worldSize() const;
+
+  // Registers with the render world while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -18,5 +19,11 @@ float Canvas::scaleFactor() {
 Vec2 Canvas::size() { return Screen::current().size() / scaleFactor(); }
 
 Canvas* Canvas::of(const SceneObject& object) { return object.getComponentInParent<Canvas>(); }
+
+void Canvas::onEnable() { UiSystem::current().add(*this); }
+
+void Canvas::onDisable() {
+  if (UiSystem* ui = UiSystem::find()) ui->remove(*this);
+}
 
 }  // namespace platform

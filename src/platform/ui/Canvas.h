@@ -24,6 +24,10 @@ class Canvas : public Component {
   static Vec2 size();
   // The canvas an object belongs to: the nearest one on it or its parents; null when none.
   static Canvas* of(const SceneObject& object);
+
+  // Registers with the interface while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace platform

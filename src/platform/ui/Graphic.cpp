@@ -31,6 +31,12 @@ RectTransform* Graphic::rect() const { return object().getComponent<RectTransfor
 
 Canvas* Graphic::canvas() const { return Canvas::of(object()); }
 
+void Graphic::onEnable() { UiSystem::current().add(*this); }
+
+void Graphic::onDisable() {
+  if (UiSystem* ui = UiSystem::find()) ui->remove(*this);
+}
+
 Color Graphic::drawColor() const {
   Color c = color;
   c.a *= CanvasGroup::alphaOf(object());

@@ -30,6 +30,9 @@ class Graphic : public Component {
   bool catchesPointerAt(Vec2 screen) const;
 
   void onCreate() override;
+  // Registers with the interface while enabled; a subclass that overrides these calls them.
+  void onEnable() override;
+  void onDisable() override;
 
  protected:
   Graphic() = default;

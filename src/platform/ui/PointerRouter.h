@@ -4,8 +4,9 @@
 // drag once a pressed pointer has moved past the drag threshold; drag events keep going to
 // the widget that took the drag, with the pointer id of the finger that started it.
 // A press that lands on no widget is a tap into the level: the world picker (a physics ray
-// unless a test installs its own) finds the object under the main camera's ray, whose components get
-// onObjectPointerDown, and onObjectPointerUp when that pointer is released.
+// from the engine's composition unless a test installs its own) finds the object under the
+// main camera's ray, whose components get onObjectPointerDown, and onObjectPointerUp when
+// that pointer is released; without a picker there is no tap.
 #pragma once
 
 #include <functional>

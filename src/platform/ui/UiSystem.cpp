@@ -1,30 +1,20 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 
-#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 
 namespace platform {
 
-// A tap into the level lands on the first collider along the camera's ray, trigger volumes
-// included: an object may be made tappable by a trigger around it.
-static SceneObject* pickWithPhysics(Vec3 origin, Vec3 direction) {
-  auto hit = engine().system<PhysicsWorld>().raycast(origin, direction);
-  return hit ? hit->object : nullptr;
-}
-
 // Input must exist first: routing reads it, and it runs before routing in every frame.
-UiSystem::UiSystem() {
-  engine().system<Input>();
-  m_router.setWorldPicker(pickWithPhysics);
-}
+UiSystem::UiSystem() { engine().system<Input>(); }
 
 UiSystem& UiSystem::current() { return engine().system<UiSystem>(); }
+
+UiSystem* UiSystem::find() { return hasEngine() ? engine().findSystem<UiSystem>() : nullptr; }
 
 void UiSystem::beginFrame(float) {
   const Input& input = engine().system<Input>();
@@ -37,31 +27,67 @@ void UiSystem::levelUnloaded(const std::string&) {
   m_focused.reset();
 }
 
-std::vector<Canvas*> UiSystem::canvases() const {
+std::vector<Canvas*> UiSystem::canvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : engine().scene().findComponents<Canvas>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
+  m_canvases.forEach([&](Canvas& c) {
+    if (!c.destroyPending() && c.isActiveAndEnabled()) out.push_back(&c);
+  });
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }
 
-// Graphics of one canvas, parents before children, siblings in order; a canvas below is its own.
-static void collectGraphics(const SceneObject& object, std::vector<Graphic*>& out) {
-  for (Graphic* g : object.getComponents<Graphic>())
-    if (g->drawn()) out.push_back(g);
-  for (Transform* child : object.transform().children()) {
-    const SceneObject& c = child->object();
-    if (c.activeInHierarchy() && !c.getComponent<Canvas>()) collectGraphics(c, out);
-  }
+namespace {
+
+// Where a graphic is drawn: its canvas's place in draw order, then the path from the canvas
+// down to it (each step a child index plus one, then 0 and the component's index on its
+// object), so that parents come before children and siblings keep their order.
+struct DrawPlace {
+  std::size_t canvas;
+  std::vector<std::size_t> path;
+  Graphic* graphic;
+  bool operator<(const DrawPlace& o) const { return canvas != o.canvas ? canvas < o.canvas : path < o.path; }
+};
+
+std::size_t indexIn(const std::vector<Transform*>& list, const Transform* t) {
+  return static_cast<std::size_t>(std::find(list.begin(), list.end(), t) - list.begin());
 }
 
-std::vector<Graphic*> UiSystem::drawList() const {
+std::size_t componentIndex(const Graphic& g) {
+  const auto& components = g.object().components();
+  return static_cast<std::size_t>(
+      std::find_if(components.begin(), components.end(), [&](auto& c) { return c.get() == &g; }) - components.begin());
+}
+
+std::vector<std::size_t> pathBelow(const SceneObject& canvasObject, const Graphic& g) {
+  std::vector<std::size_t> path;
+  for (const SceneObject* o = &g.object(); o != &canvasObject; o = o->parentObject())
+    path.push_back(indexIn(o->parentObject()->transform().children(), &o->transform()) + 1);
+  std::reverse(path.begin(), path.end());
+  path.push_back(0);
+  path.push_back(componentIndex(g));
+  return path;
+}
+
+}  // namespace
+
+std::vector<Graphic*> UiSystem::drawList() {
+  const std::vector<Canvas*> order = canvases();
+  std::vector<DrawPlace> places;
+  m_graphics.forEach([&](Graphic& g) {
+    if (g.destroyPending() || !g.drawn()) return;
+    // A graphic belongs to the nearest canvas above it, drawn only while that one is.
+    auto at = std::find(order.begin(), order.end(), g.canvas());
+    if (at == order.end()) return;
+    places.push_back({static_cast<std::size_t>(at - order.begin()), pathBelow((*at)->object(), g), &g});
+  });
+  std::sort(places.begin(), places.end());
   std::vector<Graphic*> out;
-  for (Canvas* canvas : canvases()) collectGraphics(canvas->object(), out);
+  out.reserve(places.size());
+  for (const DrawPlace& p : places) out.push_back(p.graphic);
   return out;
 }
 
-std::vector<SceneObject*> UiSystem::hitTest(Vec2 screen) const {
+std::vector<SceneObject*> UiSystem::hitTest(Vec2 screen) {
   std::vector<SceneObject*> out;
   std::vector<Graphic*> graphics = drawList();
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {

@@ -1,19 +1,21 @@
-// The interface as a whole: canvases in draw order, every drawn widget back to front (what a
-// front end paints), the widgets under a screen point topmost first, pointer routing at the
-// start of every frame (after input, before components tick) and typing into the focused
-// input field.
+// The interface as a whole: the enabled canvases and graphics (each registers itself while
+// enabled), canvases in draw order, every drawn widget back to front (what a front end
+// paints), the widgets under a screen point topmost first, pointer routing at the start of
+// every frame (after input, before components tick) and typing into the focused input field.
+// Taps into the level go to the world picker the composition installs.
 #pragma once
 
 #include <vector>
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/PointerRouter.h"
 
 namespace platform {
 
-class Canvas;
-class Graphic;
 class InputField;
 class SceneObject;
 
@@ -24,17 +26,25 @@ class UiSystem : public Subsystem {
 
   UiSystem();
   static UiSystem& current();
+  // The running engine's interface when it has one; null otherwise.
+  static UiSystem* find();
 
   int order() const override { return kOrder; }
   void beginFrame(float dt) override;
   void levelUnloaded(const std::string& level) override;
 
+  // Canvases and graphics, from their onEnable and onDisable.
+  void add(Canvas& canvas) { m_canvases.add(canvas); }
+  void remove(Canvas& canvas) { m_canvases.remove(canvas); }
+  void add(Graphic& graphic) { m_graphics.add(graphic); }
+  void remove(Graphic& graphic) { m_graphics.remove(graphic); }
+
   // Enabled canvases on active objects, lowest sort order first, ties in creation order.
-  std::vector<Canvas*> canvases() const;
+  std::vector<Canvas*> canvases();
   // Every drawn graphic, back to front: canvases in order, each depth-first in sibling order.
-  std::vector<Graphic*> drawList() const;
+  std::vector<Graphic*> drawList();
   // Objects whose graphic catches pointers at a screen point, topmost first.
-  std::vector<SceneObject*> hitTest(Vec2 screen) const;
+  std::vector<SceneObject*> hitTest(Vec2 screen);
 
   PointerRouter& pointers() { return m_router; }
   void setWorldPicker(PointerRouter::WorldPicker picker) { m_router.setWorldPicker(std::move(picker)); }
@@ -49,6 +59,8 @@ class UiSystem : public Subsystem {
 
   PointerRouter m_router;
   Ref<InputField> m_focused;
+  ComponentList<Canvas> m_canvases;
+  ComponentList<Graphic> m_graphics;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/SceneObject.h"
 #include "support/TestEngine.h"
 
@@ -34,7 +35,7 @@ class WindowedEngine {
     o.preferencesFile = m_folder / "prefs.json";
     o.persistentDataPath = m_folder / "persistent";
     fs::create_directories(o.dataRoot);
-    m_engine = std::make_unique<Engine>(o);
+    m_engine = EngineComposition::create(o);
   }
   ~WindowedEngine() {
     m_engine.reset();

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -149,7 +150,7 @@ class ScriptedRun : public ::testing::Test {
     o.preferencesFile = folder / "prefs.json";
     o.persistentDataPath = folder / "persistent";
     o.inputScript = folder / "input.txt";
-    return std::make_unique<Engine>(o);
+    return EngineComposition::create(o);
   }
 };
 

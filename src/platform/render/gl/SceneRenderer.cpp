@@ -1,15 +1,9 @@
 #include "platform/render/gl/SceneRenderer.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Fog.h"
-#include "platform/render/Light.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/MeshShape.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
-#include "platform/render/SpriteRenderer.h"
 
 namespace platform::gl {
 
@@ -19,12 +13,12 @@ namespace {
 constexpr const char* kGlowSwitch = "_On";
 constexpr const char* kSmoothness = "_Smoothness";
 
-template <class T>
-std::vector<T*> enabledComponents() {
-  std::vector<T*> out;
-  for (T* c : engine().scene().findComponents<T>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
-  return out;
+// Each shown component of a kind the render world lists, in creation order.
+template <class T, class F>
+void eachShown(RenderWorld& world, F&& fn) {
+  world.list<T>().forEach([&](T& c) {
+    if (isShown(c)) fn(&c);
+  });
 }
 
 SurfaceMaterial surfaceOf(const Material& m) {
@@ -45,21 +39,21 @@ CameraView cameraView(const Camera& camera) {
   return view;
 }
 
-void addMeshes(SceneFrame& frame) {
-  for (Renderer* r : enabledComponents<Renderer>()) {
+void addMeshes(SceneFrame& frame, RenderWorld& renderWorld) {
+  eachShown<Renderer>(renderWorld, [&](const Renderer* r) {
     const MeshShape* shape = r->object().getComponent<MeshShape>();
-    if (!shape) continue;
+    if (!shape) return;
     const Mat4 world = r->worldMatrix();
     for (const std::shared_ptr<Material>& m : r->materials)
       if (m) frame.items.push_back({{shape->shape, shape->size}, world, surfaceOf(*m)});
-  }
+  });
 }
 
-void addLights(SceneFrame& frame) {
-  for (Light* l : enabledComponents<Light>()) {
+void addLights(SceneFrame& frame, RenderWorld& world) {
+  eachShown<Light>(world, [&](const Light* l) {
     if (l->kind == platform::LightKind::Directional) {
       if (!frame.sun.enabled) frame.sun = {true, l->direction(), l->color, l->intensity};
-      continue;
+      return;
     }
     LocalLight local;
     local.kind = l->kind == platform::LightKind::Spot ? LightKind::Spot : LightKind::Point;
@@ -71,7 +65,7 @@ void addLights(SceneFrame& frame) {
     local.spotAngle = l->spotAngle;
     local.innerSpotAngle = l->spotAngle * SceneRenderer::kSpotInnerShare;
     frame.lights.push_back(local);
-  }
+  });
 }
 
 void addFog(SceneFrame& frame) {
@@ -83,22 +77,21 @@ void addFog(SceneFrame& frame) {
   frame.fog.end = fog->end;
 }
 
-void addLines(SceneFrame& frame) {
-  for (LineRenderer* l : enabledComponents<LineRenderer>())
-    frame.lines.push_back({l->worldPoints(), l->color, l->width, false});
+void addLines(SceneFrame& frame, RenderWorld& world) {
+  eachShown<LineRenderer>(world, [&](const LineRenderer* l) { frame.lines.push_back({l->worldPoints(), l->color, l->width, false}); });
 }
 
-void addSprites(SceneFrame& frame, SpriteTextures& textures) {
-  for (SpriteRenderer* s : enabledComponents<SpriteRenderer>()) {
+void addSprites(SceneFrame& frame, RenderWorld& world, SpriteTextures& textures) {
+  eachShown<SpriteRenderer>(world, [&](const SpriteRenderer* s) {
     const Vec2 size = s->worldSize();
-    if (!s->sprite || size.x <= 0 || size.y <= 0) continue;
+    if (!s->sprite || size.x <= 0 || size.y <= 0) return;
     SpriteItem item;
     item.world = s->transform().localToWorldMatrix();
     item.size = size;
     item.color = s->color;
     item.texture = textures.get(s->sprite);
     frame.sprites.push_back(item);
-  }
+  });
 }
 
 }  // namespace
@@ -109,12 +102,14 @@ SceneFrame SceneRenderer::collect() {
   SceneFrame frame;
   const Camera* camera = Camera::main();
   if (!camera) return frame;
+  // A main camera is listed in the render world, so it exists.
+  RenderWorld& world = *RenderWorld::find();
   frame.camera = cameraView(*camera);
-  addMeshes(frame);
-  addLights(frame);
+  addMeshes(frame, world);
+  addLights(frame, world);
   addFog(frame);
-  addLines(frame);
-  addSprites(frame, m_sprites);
+  addLines(frame, world);
+  addSprites(frame, world, m_sprites);
   return frame;
 }
 

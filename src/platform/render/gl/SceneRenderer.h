@@ -1,6 +1,6 @@
 // Draws the level as its main camera sees it: every visible renderer's mesh shape once per
-// material, the level's lights and fog, line renderers and sprite renderers. Without a main
-// camera the screen is only cleared.
+// material, the level's lights and fog, line renderers and sprite renderers, as the render
+// world lists them. Without a main camera the screen is only cleared.
 #pragma once
 
 #include "platform/render/gl/ForwardRenderer.h"
