@@ -1,6 +1,6 @@
 // The engine object: owns the clock, the scene, sequences and scheduled operations, the log,
 // the random source and the subsystems (physics, navigation, animation, audio, input,
-// interface, drawing), and runs one frame in a fixed order. Resources, preferences, level
+// interface, render state), and runs one frame in a fixed order. Resources, preferences, level
 // management and the application services belong to the layers above; the composition that
 // makes the engine installs them into its service slot (platform/compose/EngineComposition.h).
 #pragma once
@@ -37,7 +37,7 @@ class Subsystem {
   virtual void beginFrame(float dt) {}      // 1: input is polled
   virtual void physicsStep(float dt) {}     // 2: after the components' physics ticks
   virtual void animate(float dt) {}         // 5: controllers, clips, timelines
-  virtual void endFrame(float dt) {}        // 8: audio output, drawing
+  virtual void endFrame(float dt) {}        // 8: audio output
   virtual void levelLoaded(const std::string& level) {}
   virtual void levelUnloaded(const std::string& level) {}
 };
