@@ -41,8 +41,7 @@ platform::WindowSettings windowSettings(const CommandLine& cl, bool offscreen) {
 void keepListenerOnMainCamera(platform::Engine& engine) {
   platform::Camera* camera = platform::Camera::main();
   if (!camera) return;
-  for (platform::AudioListener* l : engine.scene().findComponents<platform::AudioListener>())
-    if (l->isActiveAndEnabled()) return;
+  if (auto* audio = engine.findSystem<platform::AudioSystem>(); audio && audio->listener()) return;
   camera->object().addComponent<platform::AudioListener>();
 }
 

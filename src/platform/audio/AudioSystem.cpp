@@ -59,7 +59,7 @@ void AudioSystem::endFrame(float) {
 void AudioSystem::feedOutput() {
   Vec3 listenerPosition;
   Quat listenerRotation;
-  if (AudioListener* listener = m_listeners.newest()) {
+  if (AudioListener* listener = this->listener()) {
     listenerPosition = listener->transform().position();
     listenerRotation = listener->transform().rotation();
   }

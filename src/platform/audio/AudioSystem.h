@@ -38,6 +38,8 @@ class AudioSystem : public Subsystem {
   bool paused() const { return m_paused; }
 
   bool hasOutput() const { return m_output != nullptr; }
+  // The enabled listener sounds are heard from (the newest), or null.
+  AudioListener* listener() const { return m_listeners.newest(); }
   // Voices the sound device holds; 0 without one.
   std::size_t outputVoiceCount() const;
 
