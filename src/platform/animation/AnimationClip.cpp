@@ -33,7 +33,8 @@ std::shared_ptr<AnimationClip> AnimationClip::loadAsset(const std::string& resou
   return loadAnimationAsset<AnimationClip>(resourcePath);
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::read(const nlohmann::json& asset, AssetReader& reader, const std::string& assetPath) {
+template <class Json>
+std::shared_ptr<AnimationClip> AnimationClip::read(const Json& asset, AssetReader& reader, const std::string& assetPath) {
   if (!reader.expectKind(asset, kKind)) return nullptr;
   reader.rejectUnknownKeys(asset, "", {"kind", "name", "length", "loop", "tracks"});
   std::string name = std::filesystem::path(assetPath).filename().string();
@@ -57,5 +58,8 @@ std::shared_ptr<AnimationClip> AnimationClip::read(const nlohmann::json& asset, 
   clip->m_assetPath = assetPath;
   return clip;
 }
+
+// The one kind of document there is; other files call these.
+template std::shared_ptr<AnimationClip> AnimationClip::read(const nlohmann::json&, AssetReader&, const std::string&);
 
 }  // namespace platform

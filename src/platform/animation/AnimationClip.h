@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/animation/PoseTrack.h"
 
 namespace platform {
@@ -37,7 +35,10 @@ class AnimationClip {
 
   static std::shared_ptr<AnimationClip> loadAsset(const std::string& resourcePath);
   const std::string& assetPath() const { return m_assetPath; }
-  static std::shared_ptr<AnimationClip> read(const nlohmann::json& asset, AssetReader& reader, const std::string& assetPath);
+  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
+  // no JSON library.
+  template <class Json>
+  static std::shared_ptr<AnimationClip> read(const Json& asset, AssetReader& reader, const std::string& assetPath);
 
  private:
   std::string m_name;

@@ -62,7 +62,8 @@ std::shared_ptr<AnimatorController> AnimatorController::loadAsset(const std::str
   return loadAnimationAsset<AnimatorController>(resourcePath);
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::read(const nlohmann::json& asset, AssetReader& reader,
+template <class Json>
+std::shared_ptr<AnimatorController> AnimatorController::read(const Json& asset, AssetReader& reader,
                                                              const std::string& assetPath) {
   if (!reader.expectKind(asset, kKind)) return nullptr;
   reader.rejectUnknownKeys(asset, "", {"kind", "defaultState", "parameters", "states", "transitions"});
@@ -78,7 +79,8 @@ std::shared_ptr<AnimatorController> AnimatorController::read(const nlohmann::jso
   return reader.ok() ? controller : nullptr;
 }
 
-void AnimatorController::readParameters(const nlohmann::json& asset, AssetReader& reader) {
+template <class Json>
+void AnimatorController::readParameters(const Json& asset, AssetReader& reader) {
   const nlohmann::json* list = reader.readArray(asset, "", "parameters");
   if (!list) return;
   for (std::size_t i = 0; i < list->size(); ++i) {
@@ -111,7 +113,8 @@ void AnimatorController::readParameters(const nlohmann::json& asset, AssetReader
   }
 }
 
-void AnimatorController::readStates(const nlohmann::json& asset, AssetReader& reader) {
+template <class Json>
+void AnimatorController::readStates(const Json& asset, AssetReader& reader) {
   const nlohmann::json* list = reader.readArray(asset, "", "states", true);
   if (!list) return;
   if (list->empty()) reader.fail("states", "a controller needs at least one state");
@@ -126,7 +129,8 @@ void AnimatorController::readStates(const nlohmann::json& asset, AssetReader& re
   }
 }
 
-std::optional<AnimatorState> AnimatorController::readState(const nlohmann::json& s, AssetReader& reader,
+template <class Json>
+std::optional<AnimatorState> AnimatorController::readState(const Json& s, AssetReader& reader,
                                                            const std::string& place) const {
   if (!reader.expectObject(s, place)) return std::nullopt;
   reader.rejectUnknownKeys(s, place, {"name", "length", "loop", "speed", "pose", "events"});
@@ -158,7 +162,8 @@ std::optional<AnimatorState> AnimatorController::readState(const nlohmann::json&
   return state;
 }
 
-int AnimatorController::readStateName(const nlohmann::json& object, AssetReader& reader, const std::string& place,
+template <class Json>
+int AnimatorController::readStateName(const Json& object, AssetReader& reader, const std::string& place,
                                       const char* key) const {
   std::string name;
   if (!reader.readString(object, place, key, name, true)) return -1;
@@ -167,7 +172,8 @@ int AnimatorController::readStateName(const nlohmann::json& object, AssetReader&
   return state;
 }
 
-void AnimatorController::readTransitions(const nlohmann::json& asset, AssetReader& reader) {
+template <class Json>
+void AnimatorController::readTransitions(const Json& asset, AssetReader& reader) {
   const nlohmann::json* list = reader.readArray(asset, "", "transitions");
   if (!list) return;
   std::vector<AnimatorTransition> fromAny, fromState;
@@ -200,7 +206,8 @@ void AnimatorController::readTransitions(const nlohmann::json& asset, AssetReade
   m_transitions.insert(m_transitions.end(), fromState.begin(), fromState.end());
 }
 
-std::optional<AnimatorCondition> AnimatorController::readCondition(const nlohmann::json& c, AssetReader& reader,
+template <class Json>
+std::optional<AnimatorCondition> AnimatorController::readCondition(const Json& c, AssetReader& reader,
                                                                    const std::string& place) const {
   if (!reader.expectObject(c, place)) return std::nullopt;
   reader.rejectUnknownKeys(c, place, {"parameter", "mode", "value"});
@@ -231,5 +238,9 @@ std::optional<AnimatorCondition> AnimatorController::readCondition(const nlohman
   }
   return condition;
 }
+
+// The one kind of document there is; other files call these.
+template std::shared_ptr<AnimatorController> AnimatorController::read(const nlohmann::json&, AssetReader&,
+                                                                      const std::string&);
 
 }  // namespace platform

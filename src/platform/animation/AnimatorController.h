@@ -20,8 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/animation/PoseTrack.h"
 #include "platform/core/HookArg.h"
 
@@ -87,15 +85,24 @@ class AnimatorController {
 
   static std::shared_ptr<AnimatorController> loadAsset(const std::string& resourcePath);
   const std::string& assetPath() const { return m_assetPath; }
-  static std::shared_ptr<AnimatorController> read(const nlohmann::json& asset, AssetReader& reader, const std::string& assetPath);
+  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
+  // no JSON library.
+  template <class Json>
+  static std::shared_ptr<AnimatorController> read(const Json& asset, AssetReader& reader, const std::string& assetPath);
 
  private:
-  void readParameters(const nlohmann::json& asset, AssetReader& reader);
-  void readStates(const nlohmann::json& asset, AssetReader& reader);
-  void readTransitions(const nlohmann::json& asset, AssetReader& reader);
-  std::optional<AnimatorCondition> readCondition(const nlohmann::json& c, AssetReader& reader, const std::string& place) const;
-  std::optional<AnimatorState> readState(const nlohmann::json& s, AssetReader& reader, const std::string& place) const;
-  int readStateName(const nlohmann::json& object, AssetReader& reader, const std::string& place, const char* key) const;
+  template <class Json>
+  void readParameters(const Json& asset, AssetReader& reader);
+  template <class Json>
+  void readStates(const Json& asset, AssetReader& reader);
+  template <class Json>
+  void readTransitions(const Json& asset, AssetReader& reader);
+  template <class Json>
+  std::optional<AnimatorCondition> readCondition(const Json& c, AssetReader& reader, const std::string& place) const;
+  template <class Json>
+  std::optional<AnimatorState> readState(const Json& s, AssetReader& reader, const std::string& place) const;
+  template <class Json>
+  int readStateName(const Json& object, AssetReader& reader, const std::string& place, const char* key) const;
 
   std::vector<AnimatorParameter> m_parameters;
   std::vector<AnimatorState> m_states;

@@ -67,7 +67,8 @@ void PoseTrack::apply(Transform& target, float time, bool world) const {
   if (auto q = rotationAt(time)) world ? target.setRotation(*q) : target.setLocalRotation(*q);
 }
 
-std::optional<PoseTrack> PoseTrack::read(const nlohmann::json& track, AssetReader& reader, const std::string& place,
+template <class Json>
+std::optional<PoseTrack> PoseTrack::read(const Json& track, AssetReader& reader, const std::string& place,
                                          bool withPath) {
   if (!reader.expectObject(track, place)) return std::nullopt;
   if (withPath) reader.rejectUnknownKeys(track, place, {"path", "interpolation", "keys"});
@@ -80,7 +81,8 @@ std::optional<PoseTrack> PoseTrack::read(const nlohmann::json& track, AssetReade
   return out;
 }
 
-bool PoseTrack::readKeys(const nlohmann::json& track, AssetReader& reader, const std::string& place) {
+template <class Json>
+bool PoseTrack::readKeys(const Json& track, AssetReader& reader, const std::string& place) {
   bool ok = true;
   std::string mode = "linear";
   if (reader.readString(track, place, "interpolation", mode)) {
@@ -153,5 +155,9 @@ float tracksEndTime(const std::vector<PoseTrack>& tracks) {
   for (const PoseTrack& t : tracks) end = std::max(end, t.endTime());
   return end;
 }
+
+// The one kind of document there is; other files call these.
+template std::optional<PoseTrack> PoseTrack::read(const nlohmann::json&, AssetReader&, const std::string&, bool);
+template bool PoseTrack::readKeys(const nlohmann::json&, AssetReader&, const std::string&);
 
 }  // namespace platform

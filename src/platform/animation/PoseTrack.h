@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -49,10 +47,14 @@ class PoseTrack {
 
   // {"path": "Hinge", "interpolation": "smooth", "keys": [{"time": 0, "position": [..], "rotation": [..]}]};
   // "path" only with `withPath`. Null (with errors added) when the track is wrong.
-  static std::optional<PoseTrack> read(const nlohmann::json& track, AssetReader& reader, const std::string& place,
+  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
+  // no JSON library.
+  template <class Json>
+  static std::optional<PoseTrack> read(const Json& track, AssetReader& reader, const std::string& place,
                                        bool withPath);
   // Reads the "keys" and "interpolation" members of `track` into this track.
-  bool readKeys(const nlohmann::json& track, AssetReader& reader, const std::string& place);
+  template <class Json>
+  bool readKeys(const Json& track, AssetReader& reader, const std::string& place);
 };
 
 // The objects a list of tracks animates under `root`, found once by path. A missing child is

@@ -28,7 +28,8 @@ std::shared_ptr<TimelineAsset> TimelineAsset::loadAsset(const std::string& resou
   return loadAnimationAsset<TimelineAsset>(resourcePath);
 }
 
-std::shared_ptr<TimelineAsset> TimelineAsset::read(const json& asset, AssetReader& reader, const std::string& assetPath) {
+template <class Json>
+std::shared_ptr<TimelineAsset> TimelineAsset::read(const Json& asset, AssetReader& reader, const std::string& assetPath) {
   if (!reader.expectKind(asset, kKind)) return nullptr;
   reader.rejectUnknownKeys(asset, "", {"kind", "duration", "tracks"});
   auto timeline = std::make_shared<TimelineAsset>();
@@ -43,7 +44,8 @@ std::shared_ptr<TimelineAsset> TimelineAsset::read(const json& asset, AssetReade
   return reader.ok() ? timeline : nullptr;
 }
 
-void TimelineAsset::readTrack(const json& t, AssetReader& reader, const std::string& place) {
+template <class Json>
+void TimelineAsset::readTrack(const Json& t, AssetReader& reader, const std::string& place) {
   if (!reader.expectObject(t, place)) return;
   TimelineTrack track;
   std::string type;
@@ -99,7 +101,8 @@ static bool readEntries(const json& t, AssetReader& reader, const std::string& p
   return ok;
 }
 
-bool TimelineAsset::readSpans(const json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+template <class Json>
+bool TimelineAsset::readSpans(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
   return readEntries(t, reader, place, "spans", [&](const json& s, const std::string& at) {
     reader.rejectUnknownKeys(s, at, {"start", "end"});
     ActivationSpan span;
@@ -115,7 +118,8 @@ bool TimelineAsset::readSpans(const json& t, AssetReader& reader, const std::str
   });
 }
 
-bool TimelineAsset::readStates(const json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+template <class Json>
+bool TimelineAsset::readStates(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
   return readEntries(t, reader, place, "states", [&](const json& s, const std::string& at) {
     reader.rejectUnknownKeys(s, at, {"time", "state", "normalizedTime"});
     AnimationCue cue;
@@ -128,7 +132,8 @@ bool TimelineAsset::readStates(const json& t, AssetReader& reader, const std::st
   });
 }
 
-bool TimelineAsset::readSounds(const json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+template <class Json>
+bool TimelineAsset::readSounds(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
   return readEntries(t, reader, place, "sounds", [&](const json& s, const std::string& at) {
     reader.rejectUnknownKeys(s, at, {"time", "clip", "volume"});
     AudioCue cue;
@@ -154,7 +159,8 @@ bool TimelineAsset::readSounds(const json& t, AssetReader& reader, const std::st
   });
 }
 
-bool TimelineAsset::readSignals(const json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+template <class Json>
+bool TimelineAsset::readSignals(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
   std::string component;
   if (!reader.readString(t, place, "component", component, true)) return false;
   track.component = TypeRegistry::instance().find(component);
@@ -208,5 +214,8 @@ void TimelineAsset::gatherCues() {
   }
   std::stable_sort(m_cues.begin(), m_cues.end(), [](const TimelineCue& a, const TimelineCue& b) { return a.time < b.time; });
 }
+
+// The one kind of document there is; other files call these.
+template std::shared_ptr<TimelineAsset> TimelineAsset::read(const nlohmann::json&, AssetReader&, const std::string&);
 
 }  // namespace platform

@@ -22,8 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/animation/PoseTrack.h"
 #include "platform/core/HookArg.h"
 
@@ -92,14 +90,22 @@ class TimelineAsset {
 
   static std::shared_ptr<TimelineAsset> loadAsset(const std::string& resourcePath);
   const std::string& assetPath() const { return m_assetPath; }
-  static std::shared_ptr<TimelineAsset> read(const nlohmann::json& asset, AssetReader& reader, const std::string& assetPath);
+  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
+  // no JSON library.
+  template <class Json>
+  static std::shared_ptr<TimelineAsset> read(const Json& asset, AssetReader& reader, const std::string& assetPath);
 
  private:
-  void readTrack(const nlohmann::json& t, AssetReader& reader, const std::string& place);
-  bool readSpans(const nlohmann::json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
-  bool readStates(const nlohmann::json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
-  bool readSounds(const nlohmann::json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
-  bool readSignals(const nlohmann::json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  template <class Json>
+  void readTrack(const Json& t, AssetReader& reader, const std::string& place);
+  template <class Json>
+  bool readSpans(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  template <class Json>
+  bool readStates(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  template <class Json>
+  bool readSounds(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  template <class Json>
+  bool readSignals(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
   float lastMoment() const;
   void gatherCues();
 
