@@ -74,7 +74,7 @@ std::vector<Graphic*> UiSystem::drawList() {
   const std::vector<Canvas*> order = canvases();
   std::vector<DrawPlace> places;
   m_graphics.forEach([&](Graphic& g) {
-    if (g.destroyPending() || !g.drawn()) return;
+    if (!g.isActiveAndEnabled()) return;
     // A graphic belongs to the nearest canvas above it, drawn only while that one is.
     auto at = std::find(order.begin(), order.end(), g.canvas());
     if (at == order.end()) return;
