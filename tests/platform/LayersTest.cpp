@@ -1,6 +1,6 @@
-// The include rules of the engine layer, read from the sources: core stands alone, the
-// interface does not reach into physics, and third-party headers stay out of the headers
-// game code includes.
+// The include rules of the engine layer, read from the sources: core stands alone, data
+// builds on core only, the interface does not reach into physics, and third-party headers
+// stay out of the headers game code includes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,11 +60,18 @@ std::vector<Include> offending(const std::vector<Include>& includes, Pred&& pred
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-TEST(LayersTest, CoreIncludesNothingElseOfThePlatform) {
-  auto bad = offending(includesUnder("core", false), [](const Include& i) {
-    return startsWith(i.target, "platform/") && !startsWith(i.target, "platform/core/");
-  });
-  EXPECT_TRUE(bad.empty()) << describe(bad);
+TEST(LayersTest, LowerLayersIncludeOnlyWhatIsBelowThem) {
+  struct Layer {
+    const char* folder;
+    std::vector<std::string> below;
+  };
+  for (const Layer& layer : {Layer{"core", {"platform/core/"}}, Layer{"data", {"platform/core/", "platform/data/"}}}) {
+    auto bad = offending(includesUnder(layer.folder, false), [&](const Include& i) {
+      return startsWith(i.target, "platform/") &&
+             std::none_of(layer.below.begin(), layer.below.end(), [&](auto& p) { return startsWith(i.target, p); });
+    });
+    EXPECT_TRUE(bad.empty()) << describe(bad);
+  }
 }
 
 TEST(LayersTest, InterfaceReachesTheLevelOnlyThroughTheInstalledPicker) {
