@@ -1,5 +1,6 @@
-// A headless engine for tests: stepped clock, seeded random source, its own temporary
-// preference file, save folder and data folder (fixture files are written into it).
+// A headless engine for tests, made by EngineComposition as the game makes its own: stepped
+// clock, seeded random source, its own temporary preference file, save folder and data folder
+// (fixture files are written into it).
 #pragma once
 
 #include <filesystem>
