@@ -84,8 +84,8 @@ TEST(LayersTest, NoThirdPartyHeaderInAGameFacingHeader) {
                                                       "BulletDynamics/", "Detour", "Recast", "SDL", "GL/", "ft2build",
                                                       "freetype", "stb", "AL/", "sndfile"};
   // Still to be freed of their JSON types; nothing may join them.
-  static const std::set<std::string> pending = {"data/LevelLoader.h", "data/Resources.h", "data/AssetChecks.h",
-                                                "animation/AssetReader.h", "animation/AnimationAssets.h"};
+  static const std::set<std::string> pending = {"data/Resources.h", "data/AssetChecks.h", "animation/AssetReader.h",
+                                                "animation/AnimationAssets.h"};
   std::vector<Include> bad;
   for (auto& entry : fs::directory_iterator(kPlatform)) {
     const std::string folder = entry.path().filename().string();
