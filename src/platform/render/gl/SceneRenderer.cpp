@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SteppedPoses.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
@@ -18,6 +19,9 @@ namespace {
 // Material property that switches a material's glow (a heater's coils, a lit bulb).
 constexpr const char* kGlowSwitch = "_On";
 constexpr const char* kSmoothness = "_Smoothness";
+
+// Bodies moved by physics steps, and what they carry, are drawn between their last two steps.
+DrawOffset drawOffset(const Component& c) { return engine().steppedPoses().offset(c.transform()); }
 
 template <class T>
 std::vector<T*> enabledComponents() {
@@ -38,9 +42,10 @@ SurfaceMaterial surfaceOf(const Material& m) {
 
 CameraView cameraView(const Camera& camera) {
   CameraView view;
-  view.view = camera.viewMatrix();
+  const DrawOffset drawn = drawOffset(camera);
+  view.position = drawn.point(camera.transform().position());
+  view.view = Mat4::trs(view.position, drawn.rotation(camera.transform().rotation()), Vec3::one()).inverse();
   view.projection = camera.projectionMatrix();
-  view.position = camera.transform().position();
   view.clearColor = camera.background;
   return view;
 }
@@ -49,7 +54,7 @@ void addMeshes(SceneFrame& frame) {
   for (Renderer* r : enabledComponents<Renderer>()) {
     const MeshShape* shape = r->object().getComponent<MeshShape>();
     if (!shape) continue;
-    const Mat4 world = r->worldMatrix();
+    const Mat4 world = drawOffset(*r).matrix(r->worldMatrix());
     for (const std::shared_ptr<Material>& m : r->materials)
       if (m) frame.items.push_back({{shape->shape, shape->size}, world, surfaceOf(*m)});
   }
@@ -61,10 +66,11 @@ void addLights(SceneFrame& frame) {
       if (!frame.sun.enabled) frame.sun = {true, l->direction(), l->color, l->intensity};
       continue;
     }
+    const DrawOffset drawn = drawOffset(*l);
     LocalLight local;
     local.kind = l->kind == platform::LightKind::Spot ? LightKind::Spot : LightKind::Point;
-    local.position = l->transform().position();
-    local.direction = l->direction();
+    local.position = drawn.point(l->transform().position());
+    local.direction = drawn.turn * l->direction();
     local.color = l->color;
     local.intensity = l->intensity;
     local.range = l->range;
@@ -93,7 +99,7 @@ void addSprites(SceneFrame& frame, SpriteTextures& textures) {
     const Vec2 size = s->worldSize();
     if (!s->sprite || size.x <= 0 || size.y <= 0) continue;
     SpriteItem item;
-    item.world = s->transform().localToWorldMatrix();
+    item.world = drawOffset(*s).matrix(s->transform().localToWorldMatrix());
     item.size = size;
     item.color = s->color;
     item.texture = textures.get(s->sprite);
