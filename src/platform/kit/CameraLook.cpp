@@ -138,9 +138,9 @@ void CameraLook::bob(float dt) {
   float wave = std::sin(m_cycle * kTwoPi);
   // The eye rises and sinks with the top of the body as it crouches and stands.
   const float stance = bodyTop() - m_restTop;
-  Vec3 offset{b.BobSideMovement * intensity * wave,
-              stance - b.BobHeight * kBobHeightScale * intensity * std::fabs(wave) - b.jumpLandMove * 0.1f * m_landDip,
-              0};
+  const float sink = b.BobHeight * kBobHeightScale * intensity * std::fabs(wave);
+  const float landing = b.jumpLandMove * 0.1f * m_landDip;
+  Vec3 offset{b.BobSideMovement * intensity * wave, stance - sink - landing, 0};
   camera->transform().setLocalPosition(m_cameraRest + offset);
   camera->transform().setLocalEulerAngles(
       {-m_pitch + b.jumpLandTilt * m_landDip, 0, b.BobSwayAngle * intensity * wave});
