@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
+#include "platform/render/Camera.h"
 
 namespace app {
 
@@ -22,6 +23,13 @@ static nlohmann::json positionsOfTag(platform::Engine& engine, const char* tag) 
   return out;
 }
 
+static nlohmann::json mainCameraPosition() {
+  const platform::Camera* camera = platform::Camera::main();
+  if (!camera) return nullptr;
+  platform::Vec3 p = camera->transform().position();
+  return {p.x, p.y, p.z};
+}
+
 void Trace::writeFrame(platform::Engine& engine) {
   if (!m_file) return;
   nlohmann::json line;
@@ -30,6 +38,7 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["level"] = engine.levels().activeLevel();
   line["Player"] = positionsOfTag(engine, "Player");
   line["Maniac"] = positionsOfTag(engine, "Maniac");
+  line["Camera"] = mainCameraPosition();
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();

@@ -68,6 +68,8 @@ void FP_Controller::onLevelStart() {
   rayDistance = controller->height * 0.5f + controller->radius;
   slideLimit = controller->slopeLimit - 0.1f;
   jumpTimer = antiBunnyHopFactor;
+  // Where the body starts counts as its last contact: reaching the floor under it is no fall.
+  contactPoint = transform().position();
   JumpLandSource = &object().addComponent<AudioSource>();
   crouch = CrouchAtStart;
   if (CrouchAtStart) {
@@ -105,11 +107,9 @@ bool FP_Controller::readKeyboardInput() {
 void FP_Controller::tick(float dt) {
   if (!canControl || !controller) return;
   bool jumpInput = touchInUse() ? readTouchInput() : readKeyboardInput();
+  // A press waits for the next physics step: frames without one would lose a short tap.
+  if (jumpInput && !jump) jumpPressed = true;
   jump = jumpInput;
-  if (jumpState == 0 && jumpInput && jumpTimer >= antiBunnyHopFactor) {
-    PlaySound(footSteps ? footSteps->jumpClip() : nullptr, JumpLandSource.get());
-    ++jumpState;
-  }
   if (distance(transform().position(), contactPoint) > kLandingFallDistance) landTimer = 1;
   isCrouching = crouch && canCrouch;
   if (grounded) {
@@ -177,11 +177,13 @@ void FP_Controller::groundedMove() {
     playerControl = true;
   }
 
-  if (!jump) {
+  if (!jump && !jumpPressed) {
     ++jumpTimer;
   } else if (canJump && jumpTimer >= antiBunnyHopFactor) {
     moveDirection.y = jumpForce;
     jumpTimer = 0;
+    ++jumpState;
+    PlaySound(footSteps ? footSteps->jumpClip() : nullptr, JumpLandSource.get());
   }
 }
 
@@ -196,9 +198,13 @@ void FP_Controller::physicsTick(float dt) {
   inputModifyFactor = inputX != 0 && inputZ != 0 ? kDiagonalFactor : 1.0f;
   if (grounded) groundedMove();
   else if (airControl && playerControl) applyAirControl();
+  jumpPressed = false;
   moveDirection.y -= gravity * dt;
   if (PlayerHead::playerDisabled() || trapped) return;
-  grounded = any(controller->Move(moveDirection * dt) & MoveFlags::Below);
+  const MoveFlags touched = controller->Move(moveDirection * dt);
+  grounded = any(touched & MoveFlags::Below);
+  // The head met a ceiling: the rise ends there instead of pressing the body against it.
+  if (any(touched & MoveFlags::Above) && moveDirection.y > 0) moveDirection.y = 0;
 }
 
 void FP_Controller::onCapsuleHit(const CapsuleHit& touch) {

@@ -55,7 +55,8 @@ class FP_Controller : public platform::Component, public platform::SingleInstanc
   bool isCrouching = false;
   bool grounded = false;
   bool sliding = false;
-  bool jump = false;
+  bool jump = false;         // the jump control is held
+  bool jumpPressed = false;  // it went down since the last physics step
   bool run = false;
   bool ChangedState = true;
   bool CantStand = false;

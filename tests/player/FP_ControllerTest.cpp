@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "localization/Subtitles.h"
 #include "platform/data/PreferenceStore.h"
@@ -11,6 +13,7 @@
 #include "player/PlayerManager.h"
 
 using namespace platform;
+using testing_support::TestEngine;
 
 namespace {
 
@@ -71,6 +74,27 @@ class FP_ControllerTest : public ::testing::Test, public ui_test::UiFixture {
   bool landSoundPlaying() const {
     return fp.JumpLandSource->isPlaying() && fp.JumpLandSource->clip == fp.footSteps->landClip();
   }
+  bool jumpSoundPlaying() const {
+    return fp.JumpLandSource->isPlaying() && fp.JumpLandSource->clip == fp.footSteps->jumpClip();
+  }
+  // Whether the frame after next runs a physics step (50 Hz steps under 60 Hz frames).
+  bool frameAfterNextSteps() {
+    auto stepsBy = [](double time) { return std::floor((time + 1e-5) / Clock::kFixedDeltaTime); };
+    const double next = t->clock().time() + TestEngine::kFrame;
+    return stepsBy(next + TestEngine::kFrame) > stepsBy(next);
+  }
+  // Another body with its own controller, built in code; it logs that it is not the first.
+  FP_Controller& otherBody(Vec3 at) {
+    SceneObject& other = t->scene().createObject("Other player");
+    other.transform().setPosition(at);
+    auto& cap = other.addComponent<CharacterCapsule>();
+    cap.height = 2;
+    cap.radius = 0.4f;
+    cap.center = {0, 0.9f, 0};
+    auto& steps = other.addComponent<FootstepPlayer>();
+    steps.landSound = AudioClip::load("Sounds/Player/land");
+    return other.addComponent<FP_Controller>();
+  }
 };
 
 TEST_F(FP_ControllerTest, KeyboardSpeedsStraightAndDiagonal) {
@@ -123,6 +147,84 @@ TEST_F(FP_ControllerTest, HeldJumpDoesNotJumpAgainUntilReleasedOnTheGround) {
   t.stepSeconds(0.1f);
   hold(Key::Space);
   EXPECT_EQ(airborneStarts(1.0f), 1);
+}
+
+TEST_F(FP_ControllerTest, AJumpTappedForOneFrameJumpsWithItsSoundOnlyWhenItCan) {
+  struct Case {
+    const char* name;
+    bool stepAfterTheTap;  // the frame after the tap has a physics step
+    bool inTheAir;
+    bool canJump;
+    bool jumps;
+  };
+  for (Case k : {Case{"no step in the frame after the tap", false, false, true, true},
+                 Case{"a step in the frame after the tap", true, false, true, true},
+                 Case{"tapped while falling", false, true, true, false},
+                 Case{"jumping switched off", false, false, false, false}}) {
+    SCOPED_TRACE(k.name);
+    fp.canJump = k.canJump;
+    if (k.inTheAir) {
+      player.transform().setPosition({0, 3, 0});
+      t.step(3);
+    }
+    while (frameAfterNextSteps() != k.stepAfterTheTap) t.step();
+    hold(Key::Space);
+    t.step();
+    release(Key::Space);
+    bool rose = false, sounded = false;
+    float y = position().y;
+    for (int i = 0; i < 30; ++i) {
+      t.step();
+      rose = rose || position().y > y + 0.01f;
+      sounded = sounded || jumpSoundPlaying();
+      y = position().y;
+    }
+    EXPECT_EQ(rose, k.jumps);
+    EXPECT_EQ(sounded, k.jumps);
+    t.stepSeconds(1.5f);  // back on the floor
+    ASSERT_TRUE(fp.grounded);
+    fp.JumpLandSource->stop();
+  }
+}
+
+TEST_F(FP_ControllerTest, AHeadHitUnderACeilingEndsTheRise) {
+  box("Ceiling", {0, 2.7f, 0}, {10, 0.2f, 10});  // its underside half a metre above the head
+  hold(Key::Space);
+  t.step();
+  release(Key::Space);
+  std::vector<float> heights;
+  for (int i = 0; i < 60; ++i) {
+    t.step();
+    heights.push_back(position().y);
+  }
+  const float top = *std::max_element(heights.begin(), heights.end());
+  ASSERT_GT(top, 0.5f);  // it jumped and met the ceiling
+  const auto atTheTop = std::count_if(heights.begin(), heights.end(), [&](float y) { return y > top - 0.01f; });
+  EXPECT_LE(atTheTop, 5);  // it falls back at once instead of hanging under the ceiling
+  EXPECT_TRUE(fp.grounded);
+}
+
+TEST_F(FP_ControllerTest, WalkingViewMovesEveryFrame) {
+  SceneObject& eye = t->scene().createObject("Camera", &player);
+  eye.transform().setLocalPosition({0, 1.6f, 0});
+  hold(Key::W);
+  t.stepSeconds(0.6f);  // past the axis easing
+  auto drawnZ = [&] { return t->steppedPoses().offset(eye.transform()).point(eye.transform().position()).z; };
+  float before = drawnZ();
+  for (int i = 0; i < 30; ++i) {
+    t.step();
+    EXPECT_NEAR(drawnZ() - before, fp.walkSpeed * TestEngine::kFrame, 0.01f) << "frame " << i;
+    before = drawnZ();
+  }
+}
+
+TEST_F(FP_ControllerTest, FirstContactAfterSpawningFarFromTheOriginIsNoLanding) {
+  FP_Controller& other = otherBody({10, 0.5f, 10});  // a few frames above the floor
+  for (int i = 0; i < 60; ++i) {
+    t.step();
+    ASSERT_FALSE(other.JumpLandSource->isPlaying()) << "frame " << i;
+  }
+  EXPECT_TRUE(other.grounded);
 }
 
 TEST_F(FP_ControllerTest, SlidesDownSlopesSteeperThanTheLimitOnlyWhenSlow) {
@@ -247,13 +349,9 @@ TEST_F(FP_ControllerTest, DelayedLineIsNotSaidAfterDeath) {
 }
 
 TEST_F(FP_ControllerTest, CrouchedStartKeepsTheFeetOnTheFloor) {
-  SceneObject& other = t->scene().createObject("Crouched player");
-  other.transform().setPosition({5, 0.15f, 5});
-  auto& cap = other.addComponent<CharacterCapsule>();
-  cap.height = 2;
-  cap.radius = 0.4f;
-  cap.center = {0, 0.9f, 0};
-  auto& second = other.addComponent<FP_Controller>();
+  FP_Controller& second = otherBody({5, 0.15f, 5});
+  SceneObject& other = second.object();
+  CharacterCapsule& cap = *second.controller;
   EXPECT_TRUE(t->log().contains("More than one FP_Controller"));
   EXPECT_EQ(FP_Controller::instance, &fp);
   second.CrouchAtStart = true;

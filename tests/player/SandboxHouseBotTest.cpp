@@ -18,8 +18,12 @@ namespace fs = std::filesystem;
 struct Sample {
   long frame;
   float x, y, z;
+  float cameraY;  // the main camera's height
   std::vector<std::string> log;
 };
+
+// The soffit's underside: a low passage only a crouched body, and its eye, fit under.
+constexpr float kSoffitBottom = 1.4f;
 
 // Runs the game headless on the house with a bot script, through the path a person uses.
 std::vector<Sample> runBot(const std::string& script) {
@@ -38,7 +42,7 @@ std::vector<Sample> runBot(const std::string& script) {
     auto j = nlohmann::json::parse(line);
     auto& p = j["Player"].at(0);
     samples.push_back({j["frame"].get<long>(), p[0].get<float>(), p[1].get<float>(), p[2].get<float>(),
-                       j["log"].get<std::vector<std::string>>()});
+                       j["Camera"].at(1).get<float>(), j["log"].get<std::vector<std::string>>()});
   }
   fs::remove_all(folder);
   return samples;
@@ -56,11 +60,31 @@ TEST(SandboxHouseBotTest, WalksThroughTheDoorwayAndCrawlsUnderTheLowPassage) {
       EXPECT_GT(s.x, -4.5f);
       EXPECT_LT(s.x, -2.5f);
     }
-    // Under the soffit (z 13..15) the body stays on the floor: it crawls, it does not climb.
-    if (s.z > 13.0f && s.z < 15.0f) EXPECT_LT(s.y, 0.2f) << "frame " << s.frame;
+    // Under the soffit (z 13..15) the body stays on the floor: it crawls, it does not climb;
+    // and the eye went down with it, below the beam.
+    if (s.z > 13.0f && s.z < 15.0f) {
+      EXPECT_LT(s.y, 0.2f) << "frame " << s.frame;
+      EXPECT_LT(s.cameraY, kSoffitBottom) << "frame " << s.frame;
+    }
   }
   EXPECT_TRUE(throughDoorway);
   EXPECT_GT(samples.back().z, 20.0f);  // the far end of the hall
+  EXPECT_GT(samples.back().cameraY - samples.back().y, 1.4f);  // standing again
+}
+
+TEST(SandboxHouseBotTest, ClimbsTheStairsOntoTheBalcony) {
+  auto samples = runBot("sandbox_house_balcony.txt");
+  ASSERT_GT(samples.size(), 100u);
+  // The balcony's top is at 2.5 over x 2..6, z 18..22; the stairs rise to it from z 15.5.
+  auto onBalcony = [](const Sample& s) {
+    return s.x > 2.0f && s.x < 6.0f && s.z > 18.0f && s.z < 22.0f && s.y > 2.5f;
+  };
+  const Sample& last = samples.back();
+  EXPECT_TRUE(onBalcony(last)) << last.x << " " << last.y << " " << last.z;
+  EXPECT_LT(last.y, 2.7f);  // standing on it, not stuck in the air
+  EXPECT_GT(last.cameraY - last.y, 1.4f);  // upright: the ceiling leaves room
+  for (const Sample& s : samples)
+    for (const std::string& line : s.log) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
 }
 
 TEST(SandboxHouseBotTest, AStandingBodyDoesNotFitUnderTheLowPassage) {

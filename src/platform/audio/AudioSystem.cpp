@@ -59,9 +59,13 @@ void AudioSystem::endFrame(float) {
 void AudioSystem::feedOutput() {
   Vec3 listenerPosition;
   Quat listenerRotation;
+  // Heard where they are drawn: a listener or source carried by a moving body is between its
+  // last two physics steps, like the camera.
+  const SteppedPoses& poses = engine().steppedPoses();
   if (AudioListener* listener = this->listener()) {
-    listenerPosition = listener->transform().position();
-    listenerRotation = listener->transform().rotation();
+    const DrawOffset drawn = poses.offset(listener->transform());
+    listenerPosition = drawn.point(listener->transform().position());
+    listenerRotation = drawn.rotation(listener->transform().rotation());
   }
   m_output->beginUpdate(listenerPosition, listenerRotation);
   m_sources.forEach([&](AudioSource& s) {
@@ -70,7 +74,7 @@ void AudioSystem::feedOutput() {
     params.paused = s.holdsTime(m_paused);
     params.pitch = s.effectivePitch();
     params.spatial = s.spatialBlend >= kSpatialFromBlend;
-    params.position = s.position();
+    params.position = poses.offset(s.transform()).point(s.position());
     params.minDistance = s.minDistance;
     params.maxDistance = s.maxDistance;
     const float gain = s.effectiveGain();

@@ -14,6 +14,10 @@ void Clock::beginFrame(float realSeconds) {
   m_time += m_deltaTime;
 }
 
+float Clock::physicsStepFraction() const {
+  return std::clamp(static_cast<float>((m_time - m_physicsTime) / kFixedDeltaTime), 0.0f, 1.0f);
+}
+
 void Clock::setTimeScale(float scale) {
   if (std::isfinite(scale) && scale >= 0) m_timeScale = scale;
 }

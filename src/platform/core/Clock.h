@@ -30,6 +30,9 @@ class Clock {
   // Game time already simulated by physics steps; physics catches up to time().
   double physicsTime() const { return m_physicsTime; }
   void advancePhysics() { m_physicsTime += kFixedDeltaTime; }
+  // Share of a fixed step of game time elapsed since the last physics step, 0 up to 1: how far
+  // the drawing is between the last two stepped poses.
+  float physicsStepFraction() const;
 
  private:
   float m_deltaTime = 0;

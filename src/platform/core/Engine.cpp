@@ -79,8 +79,10 @@ void Engine::runPhysics() {
   while (m_clock.physicsTime() + fixed <= m_clock.time() + kPhysicsSlack) {
     m_clock.advancePhysics();
     m_scene->runPendingStarts();
+    m_steppedPoses.beginStep();
     eachTicking(TickStage::Physics, [&](Component& c) { guarded(c, "physicsTick", [&] { c.physicsTick(fixed); }); });
     for (std::size_t i = 0; i < m_ordered.size(); ++i) m_ordered[i]->physicsStep(fixed);
+    m_steppedPoses.endStep();
   }
   m_inPhysicsStep = false;
 }

@@ -1,8 +1,9 @@
-// The engine object: owns the clock, the scene, sequences and scheduled operations, the log,
-// the random source and the subsystems (physics, navigation, animation, audio, input,
-// interface, render state), and runs one frame in a fixed order. Resources, preferences, level
-// management and the application services belong to the layers above; the composition that
-// makes the engine installs them into its service slot (platform/compose/EngineComposition.h).
+// The engine object: owns the clock, the stepped poses, the scene, sequences and scheduled
+// operations, the log, the random source and the subsystems (physics, navigation, animation,
+// audio, input, interface, render state), and runs one frame in a fixed order. Resources,
+// preferences, level management and the application services belong to the layers above; the
+// composition that makes the engine installs them into its service slot
+// (platform/compose/EngineComposition.h).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SequenceRunner.h"
+#include "platform/core/SteppedPoses.h"
 
 namespace platform {
 
@@ -77,6 +79,8 @@ class Engine {
   const EngineOptions& options() const { return m_options; }
   bool headless() const { return m_options.headless; }
   Clock& clock() { return m_clock; }
+  // The poses of physics-moved objects at the last two steps, for drawing between them.
+  SteppedPoses& steppedPoses() { return m_steppedPoses; }
   Log& log() { return m_log; }
   Random& random() { return m_random; }
   Scene& scene() { return *m_scene; }
@@ -138,6 +142,7 @@ class Engine {
 
   EngineOptions m_options;
   Clock m_clock;
+  SteppedPoses m_steppedPoses{m_clock};
   Log m_log;
   Random m_random;
   SequenceRunner m_sequences;

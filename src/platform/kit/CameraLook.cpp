@@ -41,6 +41,12 @@ constexpr float kStrideScale = 3.0f;     // about two steps a second at walking 
 constexpr float kIntensitySpeed = 2.0f;  // speed x heightSpeedMultiplier that bobs fully
 constexpr float kLandRecovery = 4.0f;    // per second
 constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kFullTurn = 360.0f;
+// The record's BobHeight is in tenths of a metre: its 0.3 moves the eye by 3 cm at walking
+// pace, about what players put up with.
+constexpr float kBobHeightScale = 0.1f;
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
 
@@ -48,7 +54,12 @@ void CameraLook::onCreate() {
   if (!inputProvider) inputProvider = object().getComponent<InputProvider>();
   if (!footsteps) footsteps = object().getComponent<FootstepPlayer>();
   if (!body) body = object().getComponent<CharacterCapsule>();
+  // The body as built, before any stance change at the start, is what the camera's place in
+  // the level data goes with.
+  m_restTop = bodyTop();
 }
+
+float CameraLook::bodyTop() const { return body ? body->center.y + body->height * 0.5f : 0.0f; }
 
 void CameraLook::onLevelStart() {
   m_yaw = m_targetYaw = transform().eulerAngles().y;
@@ -84,12 +95,16 @@ void CameraLook::tick(float dt) {
 }
 
 void CameraLook::turn(float dt) {
-  Vec2 look = inputProvider ? inputProvider->lookInput() : Vec2{};
-  if (!std::isfinite(look.x) || !std::isfinite(look.y)) look = {};
-  m_targetYaw += look.x * sensitivity;
-  m_targetPitch = clamp(m_targetPitch + look.y * sensitivity, minimumPitch, maximumPitch);
+  Vec2 look = inputProvider ? inputProvider->lookInput() * sensitivity : Vec2{};
+  // A device's garbage (or a turn too large for a float) turns nothing.
+  if (!finite(look)) look = {};
+  m_targetPitch = clamp(m_targetPitch + look.y, minimumPitch, maximumPitch);
   float follow = smoothTime > 0 ? clamp01(dt / smoothTime) : 1.0f;
-  m_yaw = lerp(m_yaw, m_targetYaw, follow);
+  // Yaw stays within one turn and the turn still to make within less than one, so neither
+  // grows however long or hard the player turns.
+  const float pending = std::fmod(m_targetYaw + look.x - m_yaw, kFullTurn);
+  m_yaw = deltaAngle(0, m_yaw + pending * follow);
+  m_targetYaw = m_yaw + pending * (1 - follow);
   m_pitch = lerp(m_pitch, m_targetPitch, follow);
   transform().setLocalEulerAngles({0, m_yaw, 0});
 }
@@ -121,8 +136,11 @@ void CameraLook::bob(float dt) {
   }
   float intensity = grounded ? clamp01(speed * b.heightSpeedMultiplier / kIntensitySpeed) : 0.0f;
   float wave = std::sin(m_cycle * kTwoPi);
-  Vec3 offset{b.BobSideMovement * intensity * wave,
-              -b.BobHeight * intensity * std::fabs(wave) - b.jumpLandMove * 0.1f * m_landDip, 0};
+  // The eye rises and sinks with the top of the body as it crouches and stands.
+  const float stance = bodyTop() - m_restTop;
+  const float sink = b.BobHeight * kBobHeightScale * intensity * std::fabs(wave);
+  const float landing = b.jumpLandMove * 0.1f * m_landDip;
+  Vec3 offset{b.BobSideMovement * intensity * wave, stance - sink - landing, 0};
   camera->transform().setLocalPosition(m_cameraRest + offset);
   camera->transform().setLocalEulerAngles(
       {-m_pitch + b.jumpLandTilt * m_landDip, 0, b.BobSwayAngle * intensity * wave});

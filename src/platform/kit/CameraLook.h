@@ -1,6 +1,7 @@
 // Turns the view from the controls' look input (yaw turns the body, pitch turns the camera,
-// within limits and smoothed) and bobs the camera with the body's steps, asking the
-// footstep player for a step sound at each one.
+// within limits and smoothed), keeps the camera (a child of the body) as far below the top of
+// the body as the level placed it while the body crouches and stands, and bobs it with the
+// body's steps, asking the footstep player for a step sound at each one.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -24,7 +25,7 @@ class CameraLook : public Component {
   bool lockCursor = true;    // with mouse and keyboard
   bool escapeFreesCursor = true;  // Escape gives the pointer back; a click takes it again
 
-  float yaw() const { return m_yaw; }
+  float yaw() const { return m_yaw; }  // degrees, above -180 up to 180
   float pitch() const { return m_pitch; }
   // Where in its cycle the bob is: each half unit is one step.
   float bobCycle() const { return m_cycle; }
@@ -42,11 +43,14 @@ class CameraLook : public Component {
   void setCursorCaptured(bool captured);
   void bob(float dt);
   void step();
+  // Height of the top of the body above its object, in the object's space.
+  float bodyTop() const;
 
   float m_yaw = 0, m_pitch = 0;
   float m_targetYaw = 0, m_targetPitch = 0;
   float m_cycle = 0;
   float m_landDip = 0;
+  float m_restTop = 0;
   bool m_wasGrounded = true;
   bool m_landed = false;
   Vec3 m_cameraRest;

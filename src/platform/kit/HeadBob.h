@@ -10,7 +10,7 @@ class SceneObject;
 struct HeadBob {
   Ref<SceneObject> MainCamera;  // the camera that bobs
   float BobFrequency = 1.5f;
-  float BobHeight = 0.3f;
+  float BobHeight = 0.3f;  // tenths of a metre the eye sinks at full stride
   float BobSwayAngle = 0.5f;
   float BobSideMovement = 0.05f;
   float heightSpeedMultiplier = 0.35f;

@@ -79,6 +79,16 @@ ColliderGeometry CharacterCapsule::geometry() const {
   return g;
 }
 
+void CharacterCapsule::onEnable() {
+  Collider::onEnable();
+  engine().steppedPoses().track(transform());
+}
+
+void CharacterCapsule::onDisable() {
+  engine().steppedPoses().untrack(transform());
+  Collider::onDisable();
+}
+
 CharacterCapsule::Shape CharacterCapsule::shape() const {
   const ColliderGeometry g = worldGeometry();
   Shape s;

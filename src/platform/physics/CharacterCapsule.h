@@ -29,6 +29,9 @@ class CharacterCapsule : public Collider {
   Vec3 velocity() const { return m_velocity; }
 
   ColliderGeometry geometry() const override;
+  // Registered with the stepped poses while enabled: its moves are drawn between steps.
+  void onEnable() override;
+  void onDisable() override;
 
  private:
   struct Shape;

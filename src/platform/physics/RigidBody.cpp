@@ -33,10 +33,14 @@ void RigidBody::onCreate() {
 }
 
 void RigidBody::onEnable() {
-  if (!m_duplicate) world().add(*this);
+  if (m_duplicate) return;
+  world().add(*this);
+  engine().steppedPoses().track(transform());
 }
 
 void RigidBody::onDisable() {
+  if (m_duplicate) return;
+  engine().steppedPoses().untrack(transform());
   if (auto* w = engine().findSystem<PhysicsWorld>()) w->remove(*this);
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "platform/input/Input.h"
 #include "platform/kit/CameraLook.h"
 #include "platform/physics/BoxCollider.h"
@@ -52,8 +57,9 @@ class CameraLookTest : public ::testing::Test {
     });
     t.step(3);
   }
-  // Walks the body along +z at `speed` for `seconds`, moving the capsule every physics step.
-  void walk(float speed, float seconds) {
+  // Walks the body along +z at `speed` for `seconds`, moving the capsule every physics step;
+  // `eachFrame` runs after every frame.
+  void walk(float speed, float seconds, const std::function<void()>& eachFrame = [] {}) {
     struct Walker : Component {
       CharacterCapsule* capsule = nullptr;
       float speed = 0;
@@ -62,7 +68,10 @@ class CameraLookTest : public ::testing::Test {
     auto& w = body.addComponent<Walker>();
     w.capsule = &capsule;
     w.speed = speed;
-    t.stepSeconds(seconds);
+    for (int i = 0; i < std::lround(seconds / testing_support::TestEngine::kFrame); ++i) {
+      t.step();
+      eachFrame();
+    }
     t->scene().destroy(w);
     t.step();
   }
@@ -77,6 +86,80 @@ TEST_F(CameraLookTest, WalkingStepsCallTheFootstepPlayerAndStandingDoesNot) {
   EXPECT_NE(camera.transform().localPosition(), Vec3(0, 1.6f, 0));  // the camera bobs
   // Two step sounds alternate strictly.
   for (std::size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << i;
+}
+
+TEST_F(CameraLookTest, HeadBobMovesTheEyeByAFewCentimetres) {
+  for (float speed : {6.0f, 11.0f}) {  // walking and running
+    SCOPED_TRACE(speed);
+    walk(speed, 1.0f);  // past the dip of the first landing
+    float lowest = 10, highest = -10;
+    walk(speed, 3.0f, [&] {
+      lowest = std::min(lowest, camera.transform().localPosition().y);
+      highest = std::max(highest, camera.transform().localPosition().y);
+    });
+    EXPECT_GT(highest - lowest, 0.01f);
+    EXPECT_LT(highest - lowest, 0.05f);
+  }
+}
+
+TEST_F(CameraLookTest, CameraKeepsItsPlaceBelowTheTopOfTheBodyAsItsHeightChanges) {
+  struct Case {
+    float height, centreY;  // the capsule's, feet where the standing body has them
+    float eyeY;             // the camera's local height
+  };
+  // Standing, the top is at 1.9 and the camera 0.3 below it.
+  for (Case k : {Case{1.0f, 0.4f, 0.6f}, Case{1.5f, 0.65f, 1.1f}, Case{2.0f, 0.9f, 1.6f}}) {
+    SCOPED_TRACE(k.height);
+    capsule.height = k.height;
+    capsule.center = {0, k.centreY, 0};
+    t.step();
+    EXPECT_NEAR(camera.transform().localPosition().y, k.eyeY, 1e-4f);
+  }
+}
+
+TEST_F(CameraLookTest, YawStaysWithinOneTurnAndNonFiniteLookIsIgnored) {
+  struct StubPad : LookPad {
+    Vec2 look;
+    Vec2 LookInput() const override { return look; }
+    bool IsPressed() const override { return true; }
+  };
+  auto& pad = body.addComponent<StubPad>();
+  provider.lookPad = &pad;
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float huge = std::numeric_limits<float>::max();
+  struct Case {
+    const char* name;
+    bool touch;  // the look pad, else the mouse
+    float lookX;  // pad units or mouse pixels, every frame
+    int frames;
+  };
+  Input& in = Input::current();
+  for (Case k : {Case{"mouse turning on and on", false, 300, 600}, Case{"mouse at the float limit", false, huge, 20},
+                 Case{"mouse infinite", false, inf, 3}, Case{"mouse not a number", false, nan, 3},
+                 Case{"pad turning on and on", true, 150, 600}, Case{"pad at the float limit", true, huge, 20},
+                 Case{"pad infinite", true, inf, 3}, Case{"pad not a number", true, nan, 3}}) {
+    SCOPED_TRACE(k.name);
+    provider.setTouchInUse(k.touch);
+    for (int i = 0; i < k.frames; ++i) {
+      pad.look = {k.touch ? k.lookX : 0, 0};
+      if (!k.touch) in.feedMouseMotion({960, 540}, {k.lookX, 0});
+      t.step();
+      ASSERT_TRUE(std::isfinite(look.yaw())) << "frame " << i;
+      ASSERT_GT(look.yaw(), -180.0f);
+      ASSERT_LE(look.yaw(), 180.0f);
+    }
+    const Quat r = body.transform().rotation();
+    EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w));
+    // Ordinary input turns the view again, by what it asks for.
+    pad.look = {};
+    t.step();
+    const float before = look.yaw();
+    in.feedMouseMotion({960, 540}, {100, 0});
+    provider.setTouchInUse(false);
+    t.step();
+    EXPECT_NEAR(deltaAngle(before, look.yaw()), 100 * Input::kMouseAxisPerPixel, 1e-3f);
+  }
 }
 
 TEST_F(CameraLookTest, MouseTurnsTheBodyAndPitchesTheCameraWithinLimits) {

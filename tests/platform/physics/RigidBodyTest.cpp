@@ -92,6 +92,23 @@ TEST_F(RigidBodyTest, SecondBodyOnAnObjectIsRefused) {
   t.step(1, kStep);
   EXPECT_EQ(crate.getComponents<RigidBody>().size(), 1u);
   EXPECT_EQ(world().bodyCount(), 1u);
+  EXPECT_TRUE(t->steppedPoses().tracks(crate.transform()));  // the refused one took nothing with it
+}
+
+TEST_F(RigidBodyTest, FallingBodyIsDrawnBetweenItsLastTwoSteps) {
+  SceneObject& ball = makeBall("Ball", {0, 10, 0}, 0.2f);
+  addBody(ball);
+  int framesBehind = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    t.step();  // 60 Hz frames over 50 Hz steps
+    const float stepped = ball.transform().position().y;
+    const float drawn = t->steppedPoses().offset(ball.transform()).point(ball.transform().position()).y;
+    const float lastStepFall = -addBody(ball).velocity().y * kStep;
+    EXPECT_GE(drawn, stepped - 1e-4f) << "frame " << frame;
+    EXPECT_LE(drawn, stepped + lastStepFall + 1e-3f) << "frame " << frame;
+    if (drawn > stepped + 1e-4f) ++framesBehind;
+  }
+  EXPECT_GT(framesBehind, 20);
 }
 
 TEST_F(RigidBodyTest, TeleportedBodyContinuesFromItsNewPlace) {

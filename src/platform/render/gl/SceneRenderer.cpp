@@ -1,6 +1,8 @@
 #include "platform/render/gl/SceneRenderer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SteppedPoses.h"
 #include "platform/render/MeshShape.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
@@ -21,6 +23,9 @@ void eachShown(RenderWorld& world, F&& fn) {
   });
 }
 
+// Bodies moved by physics steps, and what they carry, are drawn between their last two steps.
+DrawOffset drawOffset(const Component& c) { return engine().steppedPoses().offset(c.transform()); }
+
 SurfaceMaterial surfaceOf(const Material& m) {
   SurfaceMaterial s;
   s.color = m.color;
@@ -32,9 +37,10 @@ SurfaceMaterial surfaceOf(const Material& m) {
 
 CameraView cameraView(const Camera& camera) {
   CameraView view;
-  view.view = camera.viewMatrix();
+  const DrawOffset drawn = drawOffset(camera);
+  view.position = drawn.point(camera.transform().position());
+  view.view = Mat4::trs(view.position, drawn.rotation(camera.transform().rotation()), Vec3::one()).inverse();
   view.projection = camera.projectionMatrix();
-  view.position = camera.transform().position();
   view.clearColor = camera.background;
   return view;
 }
@@ -43,7 +49,7 @@ void addMeshes(SceneFrame& frame, RenderWorld& renderWorld) {
   eachShown<Renderer>(renderWorld, [&](const Renderer* r) {
     const MeshShape* shape = r->object().getComponent<MeshShape>();
     if (!shape) return;
-    const Mat4 world = r->worldMatrix();
+    const Mat4 world = drawOffset(*r).matrix(r->worldMatrix());
     for (const std::shared_ptr<Material>& m : r->materials)
       if (m) frame.items.push_back({{shape->shape, shape->size}, world, surfaceOf(*m)});
   });
@@ -55,10 +61,11 @@ void addLights(SceneFrame& frame, RenderWorld& world) {
       if (!frame.sun.enabled) frame.sun = {true, l->direction(), l->color, l->intensity};
       return;
     }
+    const DrawOffset drawn = drawOffset(*l);
     LocalLight local;
     local.kind = l->kind == platform::LightKind::Spot ? LightKind::Spot : LightKind::Point;
-    local.position = l->transform().position();
-    local.direction = l->direction();
+    local.position = drawn.point(l->transform().position());
+    local.direction = drawn.turn * l->direction();
     local.color = l->color;
     local.intensity = l->intensity;
     local.range = l->range;
@@ -86,7 +93,7 @@ void addSprites(SceneFrame& frame, RenderWorld& world, SpriteTextures& textures)
     const Vec2 size = s->worldSize();
     if (!s->sprite || size.x <= 0 || size.y <= 0) return;
     SpriteItem item;
-    item.world = s->transform().localToWorldMatrix();
+    item.world = drawOffset(*s).matrix(s->transform().localToWorldMatrix());
     item.size = size;
     item.color = s->color;
     item.texture = textures.get(s->sprite);

@@ -78,6 +78,34 @@ TEST_F(SceneRendererTest, DrawsEveryMaterialOfEveryVisibleRenderer) {
   EXPECT_EQ(f.camera.clearColor, Color::bytes(10, 20, 30));
 }
 
+TEST_F(SceneRendererTest, BodiesMovedInPhysicsStepsAreDrawnBetweenStepsWithWhatTheyCarry) {
+  // Moves its object along +x in physics steps, as a body does.
+  struct Glider : Component {
+    void onEnable() override { engine().steppedPoses().track(transform()); }
+    void onDisable() override { engine().steppedPoses().untrack(transform()); }
+    void physicsTick(float dt) override { transform().translate({6 * dt, 0, 0}); }
+  };
+  SceneObject& body = t->scene().createObject("Body");
+  body.addComponent<Glider>();
+  eye.transform().setParent(&body.transform(), false);
+  eye.transform().setLocalPosition({0, 1.5f, 0});
+  Transform& hand = shape("Hand", {}, {material("Skin", {1, 1, 1, 1})}).transform();
+  hand.setParent(&body.transform(), false);
+  hand.setLocalPosition({0.3f, 1.2f, 0.5f});
+  t.step(5);
+  for (int frame = 0; frame < 12; ++frame) {
+    t.step();
+    // One step behind the clock: where the body was a fixed step of game time ago.
+    const float x = 6 * (static_cast<float>(t->clock().time()) - Clock::kFixedDeltaTime);
+    SceneFrame f = renderer.collect();
+    EXPECT_NEAR(f.camera.position.x, x, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(f.camera.view.transformPoint(f.camera.position).x, 0, 1e-3f);
+    ASSERT_EQ(f.items.size(), 1u);
+    EXPECT_NEAR(f.items[0].world.m[12], x + 0.3f, 1e-3f);
+    EXPECT_NEAR(f.items[0].world.m[13], 1.2f, 1e-4f);
+  }
+}
+
 TEST_F(SceneRendererTest, GlowSwitchScalesEmission) {
   auto heater = material("Heater", {0.2f, 0.2f, 0.2f, 1}, {1, 0.4f, 0, 1});
   shape("Heater", {0, 0, 5}, {heater});
