@@ -1,7 +1,7 @@
-// Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox level
-// (engine step, scene and interface), the drawing alone, and a room full of boxes to show
-// what batching by material saves, and collecting one frame of a big level. Counters give the
-// draw calls of one frame.
+// Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox and
+// Sandbox_House levels (engine step, scene and interface), the drawing alone, a room full of
+// boxes to show what batching by material saves, an interface with one long label, and
+// collecting one frame of a big level. Counters give the draw calls of one frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -14,6 +14,8 @@
 #include "BenchEngine.h"
 #include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/LevelManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -23,6 +25,9 @@
 #include "platform/render/Screen.h"
 #include "platform/render/gl/ForwardRenderer.h"
 #include "platform/render/gl/FrameDrawer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/window/Window.h"
 
 using namespace platform;
@@ -53,20 +58,20 @@ Window& window() {
   return *w;
 }
 
-// The Sandbox level from the project's data, ready to step and draw.
-struct Sandbox {
+// An engine on the project's data, with `level` loaded (none when empty), ready to step and draw.
+struct LevelView {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<gl::FrameDrawer> drawer;
 
-  Sandbox() {
+  explicit LevelView(const std::string& level) {
     window();
     EngineOptions o = bench::scratchEngineOptions("frontend");
     o.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
     engine = EngineComposition::create(o);
     Screen::current().setSize(kWidth, kHeight);
     app::startServices(*engine);
-    if (!engine->levels().readBuildList() || !engine->levels().load("Sandbox")) {
-      std::fprintf(stderr, "frontend_bench: the Sandbox level does not load\n");
+    if (!level.empty() && (!engine->levels().readBuildList() || !engine->levels().load(level))) {
+      std::fprintf(stderr, "frontend_bench: the %s level does not load\n", level.c_str());
       std::exit(1);
     }
     drawer = std::make_unique<gl::FrameDrawer>();
@@ -87,24 +92,55 @@ void report(benchmark::State& state, const gl::FrameStats& stats) {
   state.counters["items"] = stats.scene.itemsDrawn;
 }
 
-void BM_SandboxFrame(benchmark::State& state) {
-  Sandbox sandbox;
+void levelFrame(benchmark::State& state, const std::string& level) {
+  LevelView view(level);
   gl::FrameStats stats;
-  for (auto _ : state) stats = sandbox.frame();
+  for (auto _ : state) stats = view.frame();
   report(state, stats);
 }
-BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SandboxDrawingOnly(benchmark::State& state) {
-  Sandbox sandbox;
+void drawingOnly(benchmark::State& state, LevelView& view) {
   gl::FrameStats stats;
   for (auto _ : state) {
-    stats = sandbox.drawer->draw(kWidth, kHeight, kFrame);
+    stats = view.drawer->draw(kWidth, kHeight, kFrame);
     glFinish();
   }
   report(state, stats);
 }
+
+void BM_SandboxFrame(benchmark::State& state) { levelFrame(state, "Sandbox"); }
+BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SandboxDrawingOnly(benchmark::State& state) {
+  LevelView view("Sandbox");
+  drawingOnly(state, view);
+}
 BENCHMARK(BM_SandboxDrawingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The dim house: wall-filling surfaces under three lamps, the moon and fog.
+void BM_HouseFrame(benchmark::State& state) { levelFrame(state, "Sandbox_House"); }
+BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// No level, only a canvas with a label of `range(0)` characters filling the screen: what
+// the interface spends on text each frame.
+void BM_LongLabelFrame(benchmark::State& state) {
+  LevelView view("");
+  SceneObject& canvas = view.engine->scene().createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  SceneObject& o = view.engine->scene().createObject("Long label", &canvas);
+  auto& rect = o.addComponent<RectTransform>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  auto& label = o.addComponent<TextLabel>();
+  label.fontSize = 20;
+  label.alignment = TextAlignment::TopLeft;
+  const std::string words = "The cellar door creaks open and cold air climbs the stairs. ";
+  while (label.text.size() < static_cast<std::size_t>(state.range(0))) label.text += words;
+  label.text.resize(static_cast<std::size_t>(state.range(0)));
+  drawingOnly(state, view);
+}
+BENCHMARK(BM_LongLabelFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A storeroom of crates in a few materials under eight lamps, seen from its door.
 void BM_ManyBoxesBatched(benchmark::State& state) {
