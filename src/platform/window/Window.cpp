@@ -73,7 +73,8 @@ bool buttonOf(Uint8 sdlButton, WindowButton& out) {
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
 
-void requestContext() {
+// `srgb`: a framebuffer that can encode linear light for the screen as it stores it.
+void requestContext(bool srgb) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -83,6 +84,7 @@ void requestContext() {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, srgb ? 1 : 0);
 }
 
 // GLEW loads the GL entry points first and then asks for GLX; with an EGL context (the
@@ -227,13 +229,21 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
             SDL_GetCurrentVideoDriver();
     return nullptr;
   }
-  requestContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
-  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.width, settings.height, flags);
+  auto create = [&] {
+    return SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                            settings.height, flags);
+  };
+  // Without an sRGB framebuffer the drawing encodes in its shaders instead.
+  requestContext(true);
+  impl->window = create();
+  if (!impl->window) {
+    requestContext(false);
+    impl->window = create();
+  }
   if (!impl->window) {
     error = sdlError("cannot open the window");
     return nullptr;

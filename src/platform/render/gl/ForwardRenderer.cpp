@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/Texture.h"
@@ -16,9 +19,20 @@ namespace platform::gl {
 
 namespace {
 
-constexpr float kGamma = 2.2f;
+// The sRGB transfer curve: a straight segment near black, then a power curve.
+constexpr float kSrgbLinearLimit = 0.04045f;
+constexpr float kSrgbLinearSlope = 12.92f;
+constexpr float kSrgbOffset = 0.055f;
+constexpr float kSrgbExponent = 2.4f;
+// A highlight's exponent, 2^(kHighlightLog2Exponent + kHighlightLog2Range * smoothness), and
+// its strength, kHighlightStrength * smoothness.
+constexpr float kHighlightLog2Exponent = 1.0f;
+constexpr float kHighlightLog2Range = 10.0f;
+constexpr float kHighlightStrength = 0.5f;
 // Smallest gap between the cosines of a spot light's inner and outer cones.
 constexpr float kMinConeWidth = 1e-3f;
+// Shortest linear fog band, so fog that starts where it ends stays a step, not a division by zero.
+constexpr float kMinFogBand = 1e-4f;
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
@@ -44,75 +58,95 @@ void main() {
 }
 )";
 
-// Shared by the lit and the unlit fragment shaders: fog and the encoding for the screen.
-const char* kFragmentCommon = R"(#version 330 core
+// Shared by the lit and the unlit fragment shaders: fog and the output for the screen.
+const char* kFragmentCommon = R"(
 uniform vec3 u_cameraPosition;
-uniform int u_fogMode;
 uniform vec3 u_fogColor;
-uniform vec3 u_fogParams;  // density, start, end
+uniform vec3 u_fogParams;  // density; linear fog: keep = d * y + z
 uniform float u_exposure;
 vec3 applyFog(vec3 colour, vec3 world) {
-  if (u_fogMode == 0) return colour;
+#if FOG_MODE == 0
+  return colour;
+#else
   float d = length(u_cameraPosition - world);
-  float keep;
-  if (u_fogMode == 1) keep = clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
-  else if (u_fogMode == 2) keep = exp(-u_fogParams.x * d);
-  else keep = exp(-(u_fogParams.x * d) * (u_fogParams.x * d));
+#if FOG_MODE == 1
+  float keep = clamp(d * u_fogParams.y + u_fogParams.z, 0.0, 1.0);
+#elif FOG_MODE == 2
+  float keep = exp(-u_fogParams.x * d);
+#else
+  float keep = exp(-(u_fogParams.x * d) * (u_fogParams.x * d));
+#endif
   return mix(u_fogColor, colour, keep);
+#endif
 }
+// Linear light out: an sRGB screen encodes it as it stores it; any other screen gets the
+// same curve from here.
 vec4 encode(vec3 linear, float alpha) {
-  return vec4(pow(clamp(linear * u_exposure, 0.0, 1.0), vec3(1.0 / 2.2)), alpha);
+  vec3 c = clamp(linear * u_exposure, 0.0, 1.0);
+#if SHADER_ENCODES
+  c = mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+#endif
+  return vec4(c, alpha);
 }
 )";
 
+// Colours arrive linear: uniforms converted once a frame, textures decoded by the sampler.
 const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform float u_smoothness;
+uniform vec2 u_highlight;  // exponent, strength
 uniform sampler2D u_texture;
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-uniform int u_lightCount;
+// Point lights first, then spot lights; the counts are compiled in (see Variant).
 uniform vec4 u_lightPosition[MAX_LIGHTS];  // xyz, 1 / range
-uniform vec4 u_lightColor[MAX_LIGHTS];     // rgb * intensity, 1 for a spot light
+uniform vec4 u_lightColor[MAX_LIGHTS];     // rgb * intensity, 1 / (cos inner - cos outer)
 uniform vec4 u_lightSpot[MAX_LIGHTS];      // direction, cos of the outer half angle
-uniform vec4 u_lightCone[MAX_LIGHTS];      // 1 / (cos inner - cos outer)
 out vec4 o_color;
 
-// The light model's fall-off: quadratic, reaching zero exactly at the range.
-float attenuation(float x) {
-  float left = 1.0 - x;
+// Lambert, plus a highlight on glossy materials only.
+vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance) {
+  float ndl = max(dot(n, l), 0.0);
+#if SPECULAR
+  ndl *= 1.0 + pow(max(dot(n, normalize(l + v)), 0.0), u_highlight.x) * u_highlight.y;
+#endif
+  return radiance * ndl;
+}
+
+// The way to local light i and the light model's fall-off: quadratic, zero from the range on.
+float reach(int i, out vec3 l) {
+  vec3 toLight = u_lightPosition[i].xyz - v_world;
+  float squared = dot(toLight, toLight);
+  float inverse = inversesqrt(max(squared, 1e-8));
+  l = toLight * inverse;
+  float left = max(1.0 - squared * inverse * u_lightPosition[i].w, 0.0);
   return left * left;
 }
 
-vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, float shininess, float specular) {
-  float ndl = max(dot(n, l), 0.0);
-  float highlight = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * specular;
-  return radiance * ndl * (1.0 + highlight);
-}
-
 void main() {
+#if TEXTURED
   vec4 texel = texture(u_texture, v_uv);
-  vec3 albedo = u_color.rgb * pow(texel.rgb, vec3(2.2));
+#else
+  vec4 texel = vec4(1.0);
+#endif
+  vec3 albedo = u_color.rgb * texel.rgb;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(u_cameraPosition - v_world);
-  float shininess = exp2(1.0 + 10.0 * u_smoothness);
-  float specular = 0.5 * u_smoothness;
-  vec3 light = u_ambient + shade(n, v, -u_sunDirection, u_sunColor, shininess, specular);
-  for (int i = 0; i < u_lightCount; ++i) {
-    vec3 toLight = u_lightPosition[i].xyz - v_world;
-    float d = length(toLight);
-    float x = d * u_lightPosition[i].w;
-    if (x >= 1.0) continue;
-    vec3 l = toLight / max(d, 1e-4);
-    float fall = attenuation(x);
-    if (u_lightColor[i].w > 0.5) fall *= smoothstep(0.0, 1.0, (dot(-l, u_lightSpot[i].xyz) - u_lightSpot[i].w) * u_lightCone[i].x);
-    light += shade(n, v, l, u_lightColor[i].rgb * fall, shininess, specular);
+  vec3 light = u_ambient + shade(n, v, -u_sunDirection, u_sunColor);
+  vec3 l;
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
+    float fall = reach(i, l);
+    light += shade(n, v, l, u_lightColor[i].rgb * fall);
+  }
+  for (int i = POINT_LIGHTS; i < POINT_LIGHTS + SPOT_LIGHTS; ++i) {
+    float fall = reach(i, l);
+    fall *= smoothstep(0.0, 1.0, (dot(-l, u_lightSpot[i].xyz) - u_lightSpot[i].w) * u_lightColor[i].w);
+    light += shade(n, v, l, u_lightColor[i].rgb * fall);
   }
   vec3 colour = albedo * light + u_emission;
   o_color = encode(applyFog(colour, v_world), u_color.a * texel.a);
@@ -135,6 +169,7 @@ void main() {
 }
 )";
 
+// Vertex colours are linear already; the texture is decoded by the sampler.
 const char* kUnlitFragment = R"(
 in vec3 v_world;
 in vec2 v_uv;
@@ -143,22 +178,62 @@ uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
   vec4 texel = texture(u_texture, v_uv) * v_color;
-  o_color = encode(applyFog(pow(texel.rgb, vec3(2.2)), v_world), texel.a);
+  o_color = encode(applyFog(texel.rgb, v_world), texel.a);
 }
 )";
 
-float toLinear(float c) { return std::pow(std::max(c, 0.0f), kGamma); }
+enum class Pass { Lit, Unlit };
+
+// What a fragment shader is compiled for: the frame's fog mode, screen and light counts, and
+// for lit surfaces whether the material has a texture and a highlight. A software rasteriser
+// runs every side of a branch on every pixel and pays dearly for a loop of unknown length,
+// so choices made once a frame or once a material belong in the source.
+struct Variant {
+  FogMode fog = FogMode::Off;
+  bool shaderEncodes = false;
+  int pointLights = 0;
+  int spotLights = 0;
+  bool textured = false;
+  bool specular = false;
+
+  auto key() const { return std::make_tuple(fog, shaderEncodes, pointLights, spotLights, textured, specular); }
+};
+
+std::string fragmentSource(Pass pass, const Variant& v) {
+  std::string s = "#version 330 core\n";
+  s += "#define FOG_MODE " + std::to_string(static_cast<int>(v.fog)) + "\n";
+  s += "#define SHADER_ENCODES " + std::to_string(v.shaderEncodes ? 1 : 0) + "\n";
+  s += "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n";
+  s += "#define SPECULAR " + std::to_string(v.specular ? 1 : 0) + "\n";
+  s += "#define POINT_LIGHTS " + std::to_string(v.pointLights) + "\n";
+  s += "#define SPOT_LIGHTS " + std::to_string(v.spotLights) + "\n";
+  s += "const int MAX_LIGHTS = " + std::to_string(ForwardRenderer::kMaxLights) + ";\n";
+  s += kFragmentCommon;
+  s += pass == Pass::Lit ? kLitFragment : kUnlitFragment;
+  return s;
+}
+
+// Whether the bound draw framebuffer stores sRGB, so that GL_FRAMEBUFFER_SRGB encodes for us.
+bool screenStoresSrgb() {
+  GLint drawBuffer = GL_NONE;
+  glGetIntegerv(GL_DRAW_BUFFER0, &drawBuffer);
+  // The window's own framebuffer names its buffers by side; GL_BACK means the left one.
+  if (drawBuffer == GL_BACK) drawBuffer = GL_BACK_LEFT;
+  if (drawBuffer == GL_FRONT) drawBuffer = GL_FRONT_LEFT;
+  if (drawBuffer == GL_NONE) return false;
+  GLint encoding = GL_LINEAR;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, static_cast<GLenum>(drawBuffer),
+                                        GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+  return glGetError() == GL_NO_ERROR && encoding == GL_SRGB;
+}
+
+// The sRGB curve, as the texture sampler and an sRGB screen apply it.
+float toLinear(float c) {
+  c = std::max(c, 0.0f);
+  return c <= kSrgbLinearLimit ? c / kSrgbLinearSlope : std::pow((c + kSrgbOffset) / (1.0f + kSrgbOffset), kSrgbExponent);
+}
 Vec3 toLinear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
 Color toLinearColor(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a}; }
-
-template <std::size_t N>
-void putVec4(std::array<float, N>& out, int slot, float x, float y, float z, float w) {
-  const auto i = static_cast<std::size_t>(slot) * 4;
-  out[i] = x;
-  out[i + 1] = y;
-  out[i + 2] = z;
-  out[i + 3] = w;
-}
 
 bool finite(const Mat4& m) {
   return std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
@@ -183,16 +258,44 @@ bool normalMatrix(const Mat4& w, float out[9]) {
   return true;
 }
 
+bool textured(const SurfaceMaterial& m) { return m.texture != nullptr; }
+bool glossy(const SurfaceMaterial& m) { return clamp01(m.smoothness) > 0.0f; }
+
+// Materials of one shader variant sort together, so the program changes as little as it can.
 auto materialKey(const SurfaceMaterial& m) {
-  return std::make_tuple(reinterpret_cast<std::uintptr_t>(m.texture), m.color.r, m.color.g, m.color.b, m.color.a,
-                         m.emission.r, m.emission.g, m.emission.b, m.emissionStrength, m.smoothness);
+  return std::make_tuple(textured(m), glossy(m), reinterpret_cast<std::uintptr_t>(m.texture), m.color.r, m.color.g,
+                         m.color.b, m.color.a, m.emission.r, m.emission.g, m.emission.b, m.emissionStrength,
+                         m.smoothness);
 }
+
+// An item to draw and how far it is from the eye.
+struct Placed {
+  const DrawItem* item;
+  float distance;
+};
 
 struct Batch {
   const DrawItem* first;  // material and mesh of the whole run
   std::size_t firstInstance;
   int count;
+  float distance;         // of its first item
 };
+
+// How far the eye is from the box around an item's shape (0 inside it). Opaque surfaces are
+// drawn nearest first, so the depth test spares the shading of the pixels they hide.
+float gapTo(const DrawItem& item, Vec3 eye) {
+  const float half = 0.5f * std::max({item.mesh.size.x, item.mesh.size.y, item.mesh.size.z});
+  const float seen[3] = {eye.x, eye.y, eye.z};
+  const float* m = item.world.m;
+  float gapSquared = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    // Half the extent, along this world axis, of the turned and scaled cube.
+    const float reach = half * (std::fabs(m[axis]) + std::fabs(m[4 + axis]) + std::fabs(m[8 + axis]));
+    const float outside = std::max(std::fabs(seen[axis] - m[12 + axis]) - reach, 0.0f);
+    gapSquared += outside * outside;
+  }
+  return std::sqrt(gapSquared);
+}
 
 // A quad of the unlit pass, kept apart until sorted by distance.
 struct UnlitQuad {
@@ -204,7 +307,8 @@ struct UnlitQuad {
 };
 
 struct ChosenLights {
-  std::vector<const LocalLight*> lights;
+  std::vector<const LocalLight*> lights;  // point lights first, then spot lights
+  int pointLights = 0;
   int dropped = 0;
 };
 
@@ -221,16 +325,42 @@ ChosenLights chooseLights(const std::vector<LocalLight>& lights, Vec3 camera) {
     out.dropped = static_cast<int>(out.lights.size()) - ForwardRenderer::kMaxLights;
     out.lights.resize(ForwardRenderer::kMaxLights);
   }
+  // The shader runs the cone test in a loop of its own, for spot lights only.
+  auto spotStart = std::stable_partition(out.lights.begin(), out.lights.end(),
+                                         [](const LocalLight* l) { return l->kind == LightKind::Point; });
+  out.pointLights = static_cast<int>(spotStart - out.lights.begin());
   return out;
+}
+
+// The uniforms of one local light: position and 1 / range; colour times intensity and the
+// cone's 1 / (cos inner - cos outer); direction and cos of the outer half angle.
+struct LightUniforms {
+  std::array<float, 4> position, colour, spot;
+};
+
+LightUniforms lightUniformsOf(const LocalLight& l) {
+  const Vec3 c = toLinear(l.color) * l.intensity;
+  const float outer = std::cos(clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
+  const float inner = std::cos(clamp(std::min(l.innerSpotAngle, l.spotAngle), 0.0f, 179.0f) * 0.5f * kDegToRad);
+  const Vec3 dir = l.direction.lengthSquared() > kEpsilon ? l.direction.normalized() : Vec3::forward();
+  return {{l.position.x, l.position.y, l.position.z, 1.0f / l.range},
+          {c.x, c.y, c.z, 1.0f / std::max(inner - outer, kMinConeWidth)},
+          {dir.x, dir.y, dir.z, outer}};
 }
 
 }  // namespace
 
+// One frame's scene with what every program of the frame shares.
+struct Frame {
+  const SceneFrame& scene;
+  Mat4 viewProjection;
+  ChosenLights lights;
+  Variant variant;  // the fog and the screen
+};
+
 struct ForwardRenderer::Impl {
-  ShaderProgram lit{"lit", kLitVertex,
-                    std::string(kFragmentCommon) + "const int MAX_LIGHTS = " + std::to_string(kMaxLights) + ";\n" +
-                        kLitFragment};
-  ShaderProgram unlit{"unlit", kUnlitVertex, std::string(kFragmentCommon) + kUnlitFragment};
+  // Compiled on first use, one per pass and variant.
+  std::map<std::pair<Pass, decltype(Variant{}.key())>, std::unique_ptr<ShaderProgram>> programs;
   MeshCache meshes;
   std::unique_ptr<Texture> white = Texture::white();
   GLuint instanceBuffer = 0;
@@ -238,6 +368,11 @@ struct ForwardRenderer::Impl {
   GLuint unlitBuffer = 0;
   std::vector<float> instanceData;
   std::vector<float> unlitData;
+  std::vector<Placed> opaque, blended;
+  std::vector<Batch> batches;
+  std::vector<UnlitQuad> quads;
+  // The programs already given this frame's camera, fog and lights.
+  std::vector<ShaderProgram*> prepared;
 
   Impl() {
     glGenBuffers(1, &instanceBuffer);
@@ -255,46 +390,70 @@ struct ForwardRenderer::Impl {
     glDeleteBuffers(1, &instanceBuffer);
   }
 
-  void setCommonUniforms(ShaderProgram& p, const SceneFrame& f, const Mat4& viewProjection) {
+  ShaderProgram& program(Pass pass, const Variant& v) {
+    std::unique_ptr<ShaderProgram>& p = programs[{pass, v.key()}];
+    if (!p) {
+      const char* name = pass == Pass::Lit ? "lit" : "unlit";
+      p = std::make_unique<ShaderProgram>(name, pass == Pass::Lit ? kLitVertex : kUnlitVertex, fragmentSource(pass, v));
+    }
+    return *p;
+  }
+
+  ShaderProgram& useLit(const Frame& frame, const SurfaceMaterial& m) {
+    Variant v = frame.variant;
+    v.pointLights = frame.lights.pointLights;
+    v.spotLights = static_cast<int>(frame.lights.lights.size()) - frame.lights.pointLights;
+    v.textured = textured(m);
+    v.specular = glossy(m);
+    return use(Pass::Lit, v, frame);
+  }
+
+  // The program made current, with this frame's camera, fog and lights the first time in
+  // the frame.
+  ShaderProgram& use(Pass pass, const Variant& v, const Frame& frame) {
+    ShaderProgram& p = program(pass, v);
     p.use();
+    if (std::find(prepared.begin(), prepared.end(), &p) == prepared.end()) {
+      setCommonUniforms(p, frame.scene, frame.viewProjection);
+      if (pass == Pass::Lit) setLightUniforms(p, frame);
+      prepared.push_back(&p);
+    }
+    return p;
+  }
+
+  static void setCommonUniforms(ShaderProgram& p, const SceneFrame& f, const Mat4& viewProjection) {
     p.set("u_viewProjection", viewProjection);
     p.set("u_cameraPosition", f.camera.position);
-    p.set("u_fogMode", static_cast<int>(f.fog.mode));
     p.set("u_fogColor", toLinear(f.fog.color));
-    p.set("u_fogParams", Vec3{std::max(f.fog.density, 0.0f), f.fog.start, f.fog.end});
+    const float band = std::max(f.fog.end - f.fog.start, kMinFogBand);
+    p.set("u_fogParams", Vec3{std::max(f.fog.density, 0.0f), -1.0f / band, f.fog.end / band});
     p.set("u_exposure", std::isfinite(f.exposure) ? std::max(f.exposure, 0.0f) : 1.0f);
     p.set("u_texture", 0);
   }
 
-  void setLightUniforms(const SceneFrame& f, const ChosenLights& chosen) {
-    lit.set("u_ambient", toLinear(f.ambient));
+  static void setLightUniforms(ShaderProgram& p, const Frame& frame) {
+    const SceneFrame& f = frame.scene;
+    p.set("u_ambient", toLinear(f.ambient));
     const bool sunOn = f.sun.enabled && f.sun.direction.lengthSquared() > kEpsilon;
-    lit.set("u_sunDirection", sunOn ? f.sun.direction.normalized() : Vec3::up());
-    lit.set("u_sunColor", sunOn ? toLinear(f.sun.color) * f.sun.intensity : Vec3{});
-    std::array<float, kMaxLights * 4> position{}, colour{}, spot{}, cone{};
+    p.set("u_sunDirection", sunOn ? f.sun.direction.normalized() : Vec3::up());
+    p.set("u_sunColor", sunOn ? toLinear(f.sun.color) * f.sun.intensity : Vec3{});
+    std::array<float, kMaxLights * 4> position{}, colour{}, spot{};
     int n = 0;
-    for (const LocalLight* l : chosen.lights) {
-      const Vec3 c = toLinear(l->color) * l->intensity;
-      const bool isSpot = l->kind == LightKind::Spot;
-      const float outer = std::cos(clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
-      const float inner = std::cos(clamp(std::min(l->innerSpotAngle, l->spotAngle), 0.0f, 179.0f) * 0.5f * kDegToRad);
-      const Vec3 dir = l->direction.lengthSquared() > kEpsilon ? l->direction.normalized() : Vec3::forward();
-      putVec4(position, n, l->position.x, l->position.y, l->position.z, 1.0f / l->range);
-      putVec4(colour, n, c.x, c.y, c.z, isSpot ? 1.0f : 0.0f);
-      putVec4(spot, n, dir.x, dir.y, dir.z, outer);
-      putVec4(cone, n, 1.0f / std::max(inner - outer, kMinConeWidth), 0, 0, 0);
+    for (const LocalLight* l : frame.lights.lights) {
+      const LightUniforms u = lightUniformsOf(*l);
+      std::copy(u.position.begin(), u.position.end(), position.begin() + n * 4);
+      std::copy(u.colour.begin(), u.colour.end(), colour.begin() + n * 4);
+      std::copy(u.spot.begin(), u.spot.end(), spot.begin() + n * 4);
       ++n;
     }
-    lit.set("u_lightCount", n);
-    lit.setArray("u_lightPosition", position.data(), n);
-    lit.setArray("u_lightColor", colour.data(), n);
-    lit.setArray("u_lightSpot", spot.data(), n);
-    lit.setArray("u_lightCone", cone.data(), n);
+    p.setArray("u_lightPosition", position.data(), n);
+    p.setArray("u_lightColor", colour.data(), n);
+    p.setArray("u_lightSpot", spot.data(), n);
   }
 
   // Appends the runs of equal material and shape in `order` as batches.
-  void appendBatches(const std::vector<const DrawItem*>& order, std::vector<Batch>& batches) {
-    for (const DrawItem* item : order) {
+  void appendBatches(const std::vector<Placed>& order) {
+    for (const auto& [item, itemDistance] : order) {
       float normal[9];
       if (!normalMatrix(item->world, normal)) continue;
       const std::size_t instance = instanceData.size() / GpuMesh::kInstanceFloats;
@@ -305,60 +464,61 @@ struct ForwardRenderer::Impl {
           last->first->mesh == item->mesh && last->first->material == item->material)
         ++last->count;
       else
-        batches.push_back({item, instance, 1});
+        batches.push_back({item, instance, 1, itemDistance});
     }
   }
 
-  void drawBatches(const std::vector<Batch>& batches, std::size_t from, std::size_t to, RenderStats& stats) {
+  void drawBatches(const Frame& frame, std::size_t from, std::size_t to, RenderStats& stats) {
     for (std::size_t i = from; i < to; ++i) {
       const Batch& b = batches[i];
       const SurfaceMaterial& m = b.first->material;
-      lit.set("u_color", toLinearColor(m.color));
-      lit.set("u_emission", toLinear(m.emission) * std::max(m.emissionStrength, 0.0f));
-      lit.set("u_smoothness", clamp01(m.smoothness));
-      (m.texture ? m.texture : white.get())->bind(0);
+      ShaderProgram& p = useLit(frame, m);
+      p.set("u_color", toLinearColor(m.color));
+      p.set("u_emission", toLinear(m.emission) * std::max(m.emissionStrength, 0.0f));
+      const float smoothness = clamp01(m.smoothness);
+      p.set("u_highlight", Vec2{std::exp2(kHighlightLog2Exponent + kHighlightLog2Range * smoothness),
+                                kHighlightStrength * smoothness});
+      if (textured(m)) m.texture->bind(0);
       meshes.get(b.first->mesh).drawInstances(instanceBuffer, b.firstInstance, b.count);
       ++stats.drawCalls;
       stats.itemsDrawn += b.count;
     }
   }
 
-  void drawMeshes(const SceneFrame& f, const Mat4& viewProjection, RenderStats& stats) {
-    std::vector<const DrawItem*> opaque, blended;
-    for (const DrawItem& item : f.items) {
+  void drawMeshes(const Frame& frame, RenderStats& stats) {
+    opaque.clear();
+    blended.clear();
+    const Vec3 eye = frame.scene.camera.position;
+    for (const DrawItem& item : frame.scene.items) {
       if (!finite(item.world) || item.material.color.a <= 0.0f) continue;
-      (item.material.transparent() ? blended : opaque).push_back(&item);
+      if (item.material.transparent()) blended.push_back({&item, distance(translation(item.world), eye)});
+      else opaque.push_back({&item, gapTo(item, eye)});
     }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-      auto ka = materialKey(a->material), kb = materialKey(b->material);
-      return ka != kb ? ka < kb : a->mesh < b->mesh;
+    // Runs of one material and shape, nearest first within the run and among the runs.
+    std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) {
+      auto ka = materialKey(a.item->material), kb = materialKey(b.item->material);
+      if (ka != kb) return ka < kb;
+      if (!(a.item->mesh == b.item->mesh)) return a.item->mesh < b.item->mesh;
+      return a.distance < b.distance;
     });
-    const Vec3 eye = f.camera.position;
-    std::stable_sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
-      return distance(translation(a->world), eye) > distance(translation(b->world), eye);
-    });
+    std::stable_sort(blended.begin(), blended.end(), [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
     instanceData.clear();
-    std::vector<Batch> batches;
-    appendBatches(opaque, batches);
+    batches.clear();
+    appendBatches(opaque);
     const std::size_t opaqueBatches = batches.size();
-    appendBatches(blended, batches);
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+    appendBatches(blended);
     if (batches.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
                  GL_STREAM_DRAW);
-    setCommonUniforms(lit, f, viewProjection);
-    const ChosenLights chosen = chooseLights(f.lights, eye);
-    stats.lightsUsed = static_cast<int>(chosen.lights.size());
-    stats.lightsDropped = chosen.dropped;
-    setLightUniforms(f, chosen);
-
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawBatches(batches, 0, opaqueBatches, stats);
+    drawBatches(frame, 0, opaqueBatches, stats);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawBatches(batches, opaqueBatches, batches.size(), stats);
+    drawBatches(frame, opaqueBatches, batches.size(), stats);
     glDepthMask(GL_TRUE);
   }
 
@@ -400,18 +560,21 @@ struct ForwardRenderer::Impl {
 
   void appendQuadVertices(const UnlitQuad& q) {
     static constexpr int kCornerOrder[6] = {0, 1, 2, 0, 2, 3};
-    for (int c : kCornerOrder) {
-      const Vec3 p = q.corners[static_cast<std::size_t>(c)];
-      const Vec2 uv = q.uvs[static_cast<std::size_t>(c)];
-      unlitData.insert(unlitData.end(), {p.x, p.y, p.z, uv.x, uv.y, q.color.r, q.color.g, q.color.b, q.color.a});
+    const Color c = toLinearColor(q.color);
+    for (int corner : kCornerOrder) {
+      const Vec3 p = q.corners[static_cast<std::size_t>(corner)];
+      const Vec2 uv = q.uvs[static_cast<std::size_t>(corner)];
+      unlitData.insert(unlitData.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
   }
 
-  void drawUnlit(const SceneFrame& f, const Mat4& viewProjection, RenderStats& stats) {
+  void drawUnlit(const Frame& frame, RenderStats& stats) {
+    const SceneFrame& f = frame.scene;
+    quads.clear();
+    if (f.lines.empty() && f.sprites.empty()) return;
     const Vec3 eye = f.camera.position;
     const Mat4 cameraWorld = f.camera.view.inverse();
     const Vec3 cameraRight = column(cameraWorld, 0).normalized(), cameraUp = column(cameraWorld, 1).normalized();
-    std::vector<UnlitQuad> quads;
     for (const LineStrip& line : f.lines) addLineQuads(line, eye, quads);
     for (const SpriteItem& s : f.sprites) addSpriteQuad(s, eye, cameraRight, cameraUp, quads);
     if (quads.empty()) return;
@@ -419,7 +582,7 @@ struct ForwardRenderer::Impl {
     unlitData.clear();
     for (const UnlitQuad& q : quads) appendQuadVertices(q);
 
-    setCommonUniforms(unlit, f, viewProjection);
+    use(Pass::Unlit, frame.variant, frame);
     glBindVertexArray(unlitVao);
     glBindBuffer(GL_ARRAY_BUFFER, unlitBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unlitData.size() * sizeof(float)), unlitData.data(),
@@ -445,9 +608,10 @@ struct ForwardRenderer::Impl {
 ForwardRenderer::ForwardRenderer() : m_impl(std::make_unique<Impl>()) {}
 ForwardRenderer::~ForwardRenderer() = default;
 
-RenderStats ForwardRenderer::render(const SceneFrame& frame, int width, int height) {
+RenderStats ForwardRenderer::render(const SceneFrame& scene, int width, int height) {
   RenderStats stats;
   if (width <= 0 || height <= 0) return stats;
+  Impl& r = *m_impl;
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -457,15 +621,24 @@ RenderStats ForwardRenderer::render(const SceneFrame& frame, int width, int heig
   // left-handed camera space that reads clockwise on screen.
   glFrontFace(GL_CW);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (frame.camera.clear) {
-    const Color& c = frame.camera.clearColor;
+  // Cleared before the screen encodes: the clear colour is an sRGB value as picked.
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  if (scene.camera.clear) {
+    const Color& c = scene.camera.clearColor;
     glClearColor(c.r, c.g, c.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  const Mat4 viewProjection = frame.camera.projection * frame.camera.view;
-  m_impl->drawMeshes(frame, viewProjection, stats);
-  m_impl->drawUnlit(frame, viewProjection, stats);
+  const bool screenEncodes = screenStoresSrgb();
+  const Frame frame{scene, scene.camera.projection * scene.camera.view,
+                    chooseLights(scene.lights, scene.camera.position), Variant{scene.fog.mode, !screenEncodes}};
+  stats.lightsUsed = static_cast<int>(frame.lights.lights.size());
+  stats.lightsDropped = frame.lights.dropped;
+  if (screenEncodes) glEnable(GL_FRAMEBUFFER_SRGB);
+  r.prepared.clear();
+  r.drawMeshes(frame, stats);
+  r.drawUnlit(frame, stats);
+  glDisable(GL_FRAMEBUFFER_SRGB);
   glDisable(GL_BLEND);
   return stats;
 }

@@ -1,8 +1,8 @@
 // Draws a scene frame with OpenGL: lit meshes grouped by material and shape so each group
 // is one instanced draw call, point and spot lights with range attenuation plus one
 // directional light, distance fog, then blended surfaces, line strips and sprites back to
-// front. Lighting is done in linear space and gamma-encoded at the end, for lamp-lit rooms
-// that fall off into darkness instead of flat grey.
+// front. Lighting is done in linear space and encoded with the sRGB curve as the screen
+// stores it, for lamp-lit rooms that fall off into darkness instead of flat grey.
 #pragma once
 
 #include <memory>

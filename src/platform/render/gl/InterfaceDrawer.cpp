@@ -95,7 +95,7 @@ void InterfaceDrawer::queueImage(const Image& image, const Color& tint) {
   InterfaceQuad quad;
   quad.corners = rect->screenCorners();
   quad.color = times(image.drawColor(), tint);
-  quad.texture = m_sprites.get(image.sprite);
+  quad.texture = m_sprites.get(image.sprite, TextureFormat::Rgba);
   quad.fill = fillOf(image);
   m_renderer.drawQuad(quad);
 }

@@ -187,6 +187,8 @@ int InterfaceRenderer::end() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Interface colours are screen values, blended as they look.
+  glDisable(GL_FRAMEBUFFER_SRGB);
   r.program.use();
   r.program.set("u_screen", Vec2{static_cast<float>(r.width), static_cast<float>(r.height)});
   r.program.set("u_texture", 0);

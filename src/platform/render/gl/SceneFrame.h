@@ -19,7 +19,7 @@ struct SurfaceMaterial {
   Color color{1, 1, 1, 1};        // alpha below 1 draws blended, after the opaque surfaces
   Color emission{0, 0, 0, 1};     // glows without light; alpha is ignored
   float emissionStrength = 1.0f;
-  float smoothness = 0.2f;        // 0 matte .. 1 glossy highlights
+  float smoothness = 0.0f;        // 0 matte (no highlight is computed) .. 1 glossy highlights
   const Texture* texture = nullptr;
 
   bool operator==(const SurfaceMaterial&) const = default;

@@ -2,13 +2,13 @@
 
 namespace platform::gl {
 
-const Texture* SpriteTextures::get(const std::shared_ptr<Sprite>& sprite) {
+const Texture* SpriteTextures::get(const std::shared_ptr<Sprite>& sprite, TextureFormat format) {
   if (!sprite || sprite->width() <= 0 || sprite->height() <= 0) return nullptr;
-  Entry& entry = m_textures[sprite.get()];
+  Entry& entry = m_textures[{sprite.get(), format}];
   // A new sprite may sit where a freed one was: the weak pointer tells them apart.
   if (!entry.texture || entry.sprite.lock() != sprite) {
     entry.sprite = sprite;
-    entry.texture = std::make_unique<Texture>(sprite->width(), sprite->height(), TextureFormat::Rgba, sprite->pixels().data());
+    entry.texture = std::make_unique<Texture>(sprite->width(), sprite->height(), format, sprite->pixels().data());
   }
   return entry.texture.get();
 }

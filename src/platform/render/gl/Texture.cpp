@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace platform::gl {
 
 namespace {
@@ -21,6 +20,15 @@ std::vector<std::uint8_t> flipRows(const std::uint8_t* pixels, int width, int he
     std::copy(pixels + static_cast<std::size_t>(height - 1 - y) * rowBytes,
               pixels + static_cast<std::size_t>(height - y) * rowBytes, out.data() + static_cast<std::size_t>(y) * rowBytes);
   return out;
+}
+
+GLint storedFormat(TextureFormat f) {
+  switch (f) {
+    case TextureFormat::Srgb: return GL_SRGB8_ALPHA8;
+    case TextureFormat::Rgba: return GL_RGBA8;
+    case TextureFormat::Coverage: break;
+  }
+  return GL_R8;
 }
 
 }  // namespace
@@ -42,14 +50,14 @@ Texture::Texture(int width, int height, TextureFormat format, const std::uint8_t
 Texture::~Texture() { glDeleteTextures(1, &m_id); }
 
 void Texture::upload(const std::uint8_t* pixels, bool allocate) {
-  const bool rgba = m_format == TextureFormat::Rgba;
-  const int bytesPerPixel = rgba ? kRgbaChannels : 1;
+  const bool colour = m_format != TextureFormat::Coverage;
+  const int bytesPerPixel = colour ? kRgbaChannels : 1;
   std::vector<std::uint8_t> rows = flipRows(pixels, m_width, m_height, bytesPerPixel);
   glBindTexture(GL_TEXTURE_2D, m_id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const GLenum layout = rgba ? GL_RGBA : GL_RED;
+  const GLenum layout = colour ? GL_RGBA : GL_RED;
   if (allocate)
-    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, m_width, m_height, 0, layout, GL_UNSIGNED_BYTE, rows.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, storedFormat(m_format), m_width, m_height, 0, layout, GL_UNSIGNED_BYTE, rows.data());
   else
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, layout, GL_UNSIGNED_BYTE, rows.data());
 }

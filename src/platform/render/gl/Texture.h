@@ -8,11 +8,15 @@
 
 namespace platform::gl {
 
-enum class TextureFormat { Rgba, Coverage };
+enum class TextureFormat {
+  Srgb,     // a colour image in sRGB, sampled as linear light (the lit level)
+  Rgba,     // a colour image sampled as stored (the interface, which blends screen values)
+  Coverage  // one channel
+};
 
 class Texture {
  public:
-  // `pixels` holds rows from the top of the image, 4 bytes (Rgba) or 1 byte (Coverage) each.
+  // `pixels` holds rows from the top of the image, 4 bytes (Srgb, Rgba) or 1 byte (Coverage) each.
   Texture(int width, int height, TextureFormat format, const std::uint8_t* pixels);
   ~Texture();
   Texture(const Texture&) = delete;

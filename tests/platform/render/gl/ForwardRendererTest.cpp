@@ -1,4 +1,7 @@
+#include <GL/glew.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +24,12 @@ class ForwardRendererTest : public testing_support::OffscreenGl {
   }
 
   static int brightness(const std::array<std::uint8_t, 4>& p) { return p[0] + p[1] + p[2]; }
+
+  static int largestDifference(const Picture& a, const Picture& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) most = std::max(most, std::abs(a.rgba[i] - b.rgba[i]));
+    return most;
+  }
 
   // A camera high above the origin looking straight down.
   static CameraView overhead(float height) {
@@ -143,6 +152,153 @@ TEST_F(ForwardRendererTest, KeepsTheLightsNearestTheCamera) {
   EXPECT_EQ(stats.lightsUsed, ForwardRenderer::kMaxLights);
   EXPECT_EQ(stats.lightsDropped, 4);
   EXPECT_GT(brightness(pixelAt(capture(), f, {0, 0.5f, 0})), 100);
+}
+
+// A picture drawn into a framebuffer of its own, stored as sRGB (the screen encodes) or as
+// plain bytes (the shaders encode); the window's framebuffer stays bound around it.
+class OwnFramebuffer {
+ public:
+  OwnFramebuffer(int width, int height, GLenum colourFormat) {
+    glGenFramebuffers(1, &m_framebuffer);
+    glGenTextures(1, &m_colour);
+    glGenRenderbuffers(1, &m_depth);
+    glBindTexture(GL_TEXTURE_2D, m_colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colourFormat), width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  ~OwnFramebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &m_depth);
+    glDeleteTextures(1, &m_colour);
+    glDeleteFramebuffers(1, &m_framebuffer);
+  }
+  OwnFramebuffer(const OwnFramebuffer&) = delete;
+  OwnFramebuffer& operator=(const OwnFramebuffer&) = delete;
+
+  bool complete = false;
+
+ private:
+  GLuint m_framebuffer = 0, m_colour = 0, m_depth = 0;
+};
+
+// The same lamp-lit, fogged room whether the screen or the shader applies the sRGB curve,
+// and colours picked in sRGB come back as picked.
+TEST_F(ForwardRendererTest, LooksTheSameWhetherTheScreenOrTheShaderEncodes) {
+  SceneFrame f;
+  f.camera = lookAt({0, 2, -6}, {0, 0, 0});
+  f.camera.clearColor = Color::bytes(10, 20, 30);
+  f.fog = {FogMode::Linear, Color::bytes(40, 60, 80), 0, 4, 12};
+  f.items = {box({0, -0.1f, 0}, {8, 0.2f, 8}, Color::bytes(150, 120, 90)),
+             box({-1.5f, 1, -3}, {0.5f, 0.5f, 0.5f}, {0, 0, 0, 1}, Color::bytes(200, 100, 50))};
+  LocalLight lamp;
+  lamp.position = {1, 1.5f, 0};
+  lamp.range = 5;
+  lamp.color = Color::bytes(255, 200, 150);
+  f.lights = {lamp};
+  Picture pictures[2];
+  const GLenum formats[2] = {GL_SRGB8_ALPHA8, GL_RGBA8};
+  for (int i = 0; i < 2; ++i) {
+    OwnFramebuffer target(kWidth, kHeight, formats[i]);
+    ASSERT_TRUE(target.complete);
+    renderer.render(f, kWidth, kHeight);
+    pictures[i] = capture();
+  }
+  EXPECT_LE(largestDifference(pictures[0], pictures[1]), 2);
+  for (const Picture& shot : pictures) {
+    EXPECT_EQ(shot.pixel(2, 2), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
+    auto glow = pixelAt(shot, f, {-1.5f, 1, -3.25f});  // nearer than the fog
+    EXPECT_NEAR(glow[0], 200, 2);
+    EXPECT_NEAR(glow[1], 100, 2);
+    EXPECT_NEAR(glow[2], 50, 2);
+    EXPECT_GT(brightness(pixelAt(shot, f, {1, 0, 0})), brightness(pixelAt(shot, f, {-3, 0, -2})) + 100);
+  }
+}
+
+// A texture holds sRGB colours: lit at full white or drawn as a sprite, a texel shows as stored.
+TEST_F(ForwardRendererTest, TexturesShowTheirColoursAsStored) {
+  const std::uint8_t texel[] = {128, 64, 200, 255};
+  Texture texture(1, 1, TextureFormat::Srgb, texel);
+  SceneFrame f;
+  f.camera = lookAt({0, 0, -5}, {0, 0, 0});
+  f.ambient = {1, 1, 1, 1};
+  f.items = {box({-1, 0, 0}, {1, 1, 1}, {1, 1, 1, 1})};
+  f.items[0].material.texture = &texture;
+  SpriteItem sprite;
+  sprite.world = Mat4::trs({1, 0, 0}, Quat::identity(), Vec3::one());
+  sprite.texture = &texture;
+  sprite.faceCamera = true;
+  f.sprites = {sprite};
+  renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  for (Vec3 at : {Vec3{-1, 0, -0.5f}, Vec3{1, 0, 0}}) {
+    auto p = pixelAt(shot, f, at);
+    EXPECT_NEAR(p[0], 128, 2) << at.x;
+    EXPECT_NEAR(p[1], 64, 2) << at.x;
+    EXPECT_NEAR(p[2], 200, 2) << at.x;
+  }
+}
+
+// Only a material with smoothness shows a highlight; a matte one is Lambert alone.
+TEST_F(ForwardRendererTest, HighlightsOnlyGlossyMaterials) {
+  SceneFrame f;
+  f.camera = lookAt({0, 0, -6}, {0, 0, 0});
+  f.ambient = {0, 0, 0, 1};
+  // From behind the camera: the highlight sits in the middle of the sphere.
+  f.sun = {true, {0, 0, 1}, {1, 1, 1, 1}, 1.6f};
+  DrawItem sphere = box({0, 0, 0}, {2, 2, 2}, Color::bytes(120, 120, 120));
+  sphere.mesh.kind = PrimitiveKind::Sphere;
+  const Vec3 centre{0, 0, -1}, aside{0.6f, 0.4f, -0.69f};
+  f.items = {sphere};
+  renderer.render(f, kWidth, kHeight);
+  Picture matte = capture();
+  f.items[0].material.smoothness = 1.0f;
+  renderer.render(f, kWidth, kHeight);
+  Picture glossy = capture();
+  EXPECT_NEAR(brightness(pixelAt(matte, f, centre)), 3 * 149, 6);  // 120 lit by 1.6
+  EXPECT_GT(brightness(pixelAt(glossy, f, centre)), brightness(pixelAt(matte, f, centre)) + 60);
+  // Off the highlight's narrow spot both are Lambert alone.
+  EXPECT_NEAR(brightness(pixelAt(glossy, f, aside)), brightness(pixelAt(matte, f, aside)), 3);
+}
+
+// Point and spot lights listed in any order each light their own patch; when one goes away
+// the next frame is lit without it.
+TEST_F(ForwardRendererTest, LightsPointAndSpotLightsTogether) {
+  SceneFrame f;
+  f.camera = overhead(10);
+  f.ambient = {0, 0, 0, 1};
+  f.items = {box({0, -0.1f, 0}, {12, 0.2f, 12}, {1, 1, 1, 1})};
+  LocalLight spot;
+  spot.kind = LightKind::Spot;
+  spot.position = {-2.5f, 3, 0};
+  spot.direction = {0, -1, 0};
+  spot.range = 8;
+  spot.intensity = 3;
+  spot.spotAngle = 40;
+  spot.innerSpotAngle = 30;
+  LocalLight point;
+  point.position = {2.5f, 0.6f, 0};
+  point.range = 1.5f;
+  point.intensity = 2;
+  f.lights = {spot, point, spot};
+  f.lights[2].position = {0, 3, 3};
+  RenderStats stats = renderer.render(f, kWidth, kHeight);
+  EXPECT_EQ(stats.lightsUsed, 3);
+  Picture shot = capture();
+  for (Vec3 lit : {Vec3{-2.5f, 0, 0}, Vec3{2.5f, 0, 0}, Vec3{0, 0, 3}})
+    EXPECT_GT(brightness(pixelAt(shot, f, lit)), 200) << lit.x << "," << lit.z;
+  EXPECT_EQ(brightness(pixelAt(shot, f, {0, 0, -3})), 0);
+
+  f.lights.erase(f.lights.begin());
+  renderer.render(f, kWidth, kHeight);
+  shot = capture();
+  EXPECT_EQ(brightness(pixelAt(shot, f, {-2.5f, 0, 0})), 0);
+  EXPECT_GT(brightness(pixelAt(shot, f, {2.5f, 0, 0})), 200);
+  EXPECT_GT(brightness(pixelAt(shot, f, {0, 0, 3})), 200);
 }
 
 TEST_F(ForwardRendererTest, SpotLightLightsOnlyInsideItsCone) {

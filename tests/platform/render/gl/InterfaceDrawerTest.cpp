@@ -74,6 +74,10 @@ TEST_F(InterfaceDrawerTest, ImagesShowTheirColourAndFill) {
   EXPECT_EQ(screenPixel(shot, 100, 30)[0], 0);
   bar.fillMethod = FillMethod::None;
   EXPECT_EQ(screenPixel(drawn(), 100, 30)[0], 200);
+  // A sprite's colours are screen values, shown as stored.
+  bar.color = {1, 1, 1, 1};
+  bar.sprite = std::make_shared<Sprite>("Swatch", 1, 1, std::vector<std::uint8_t>{128, 64, 200, 255});
+  EXPECT_EQ(screenPixel(drawn(), 100, 30), (std::array<std::uint8_t, 4>{128, 64, 200, 255}));
 }
 
 TEST_F(InterfaceDrawerTest, CanvasGroupsFadeAndButtonsTint) {
