@@ -30,7 +30,8 @@ void FrameDrawer::queueFrameRate(int width, int height) {
   TextStyle style;
   style.size = kFrameRateTextSize;
   style.color = kFrameRateColor;
-  const TextLayout text = layoutText(m_fonts, {{m_frameRate.label(), style}}, {});
+  const std::string label = m_frameRate.label();
+  const TextLayout& text = m_interface.layout(&m_frameRate, {label, false, style});
   const Vec2 topLeft{static_cast<float>(width) - kFrameRateMargin - text.width, static_cast<float>(height) - kFrameRateMargin};
   InterfaceQuad backing = InterfaceQuad::between(
       {topLeft.x - kFrameRatePadding, topLeft.y - text.height - kFrameRatePadding},

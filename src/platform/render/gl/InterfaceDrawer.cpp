@@ -1,7 +1,9 @@
 #include "platform/render/gl/InterfaceDrawer.h"
 
 #include <cmath>
+#include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/render/gl/Utf8.h"
 
 namespace platform::gl {
 
@@ -65,16 +68,6 @@ Alignment alignmentOf(TextAlignment a) {
   return {HorizontalAlign::Center, VerticalAlign::Middle};
 }
 
-std::vector<TextRun> runsOf(const Label& label, float scale) {
-  TextStyle base;
-  base.color = label.color;
-  base.size = static_cast<float>(label.fontSize);
-  std::vector<TextRun> runs = dynamic_cast<const RichTextLabel*>(&label) ? parseRichText(label.text, base)
-                                                                          : std::vector<TextRun>{{label.text, base}};
-  // Sizes are written in canvas units; glyphs are drawn at the screen's pixel size.
-  for (TextRun& run : runs) run.style.size *= scale;
-  return runs;
-}
 
 }  // namespace
 
@@ -100,6 +93,16 @@ void InterfaceDrawer::queueImage(const Image& image, const Color& tint) {
   m_renderer.drawQuad(quad);
 }
 
+std::string_view InterfaceDrawer::boundedText(const Label& label) {
+  // A text of up to that many bytes has no more characters; only longer ones are counted.
+  if (label.text.size() <= kMaxLaidOutCharacters) return label.text;
+  const std::string_view kept = utf8Prefix(label.text, kMaxLaidOutCharacters);
+  if (kept.size() < label.text.size() && m_cutLabels.insert(label.instanceId()).second)
+    engine().log().error(label.object().path() + ": label text of " + std::to_string(utf8Length(label.text)) +
+                         " characters is cut to its first " + std::to_string(kMaxLaidOutCharacters));
+  return kept;
+}
+
 void InterfaceDrawer::queueLabel(const Label& label, const Color& tint) {
   const RectTransform* rect = label.rect();
   if (!rect || label.text.empty()) return;
@@ -108,18 +111,24 @@ void InterfaceDrawer::queueLabel(const Label& label, const Color& tint) {
   if (!(scale > kEpsilon) || !std::isfinite(scale)) return;
   const Rect2 local = rect->rect();
   const Alignment align = alignmentOf(label.alignment);
-  TextBox box;
-  box.width = local.width() * scale;
-  box.height = local.height() * scale;
-  box.horizontal = align.horizontal;
-  box.vertical = align.vertical;
-  std::vector<TextRun> runs = runsOf(label, scale);
-  for (TextRun& run : runs) run.style.color = times(run.style.color, tint);
-  const TextLayout layout = layoutText(m_renderer.fonts(), runs, box);
+  TextSource source;
+  source.text = boundedText(label);
+  source.rich = dynamic_cast<const RichTextLabel*>(&label) != nullptr;
+  source.style.color = label.color;
+  source.style.size = static_cast<float>(label.fontSize);
+  // Sizes are written in canvas units; glyphs are drawn at the screen's pixel size.
+  source.scale = scale;
+  source.box.width = local.width() * scale;
+  source.box.height = local.height() * scale;
+  source.box.horizontal = align.horizontal;
+  source.box.vertical = align.vertical;
+  const TextLayout& layout = m_renderer.layout(&label, source);
   // One layout pixel is 1 / scale canvas units; layout y runs down from the rectangle's top.
   const TextPlacement placement{toScreen.apply({local.min.x, local.max.y}), Vec2{toScreen.a, toScreen.b} / scale,
                                 Vec2{-toScreen.c, -toScreen.d} / scale};
-  m_renderer.drawText(layout, placement, CanvasGroup::alphaOf(label.object()));
+  Color faded = tint;
+  faded.a *= CanvasGroup::alphaOf(label.object());
+  m_renderer.drawText(layout, placement, faded);
 }
 
 }  // namespace platform::gl

@@ -60,6 +60,7 @@ float safeAlpha(float a) { return std::isfinite(a) ? clamp01(a) : 0.0f; }
 
 struct InterfaceRenderer::Impl {
   FontSet& fonts;
+  TextLayoutCache layouts{fonts};
   ShaderProgram program{"interface", kVertex, kFragment};
   std::unique_ptr<Texture> white = Texture::white();
   std::vector<std::unique_ptr<Texture>> pages;
@@ -128,6 +129,12 @@ InterfaceRenderer::~InterfaceRenderer() = default;
 
 FontSet& InterfaceRenderer::fonts() { return m_impl->fonts; }
 
+const TextLayout& InterfaceRenderer::layout(const void* owner, const TextSource& source) {
+  return m_impl->layouts.layout(owner, source);
+}
+
+const TextLayoutCache& InterfaceRenderer::layouts() const { return m_impl->layouts; }
+
 void InterfaceRenderer::begin(int width, int height) {
   m_impl->width = std::max(width, 1);
   m_impl->height = std::max(height, 1);
@@ -152,16 +159,15 @@ void InterfaceRenderer::drawQuad(const InterfaceQuad& q, float alpha) {
   for (std::size_t i = 1; i + 1 < fan.size(); ++i) m_impl->addTriangle(hub, vertexAt(fan[i]), vertexAt(fan[i + 1]), colour);
 }
 
-void InterfaceRenderer::drawText(const TextLayout& text, const TextPlacement& placement, float alpha) {
-  const float a = safeAlpha(alpha);
+void InterfaceRenderer::drawText(const TextLayout& text, const TextPlacement& placement, const Color& tint) {
+  const float a = safeAlpha(tint.a);
   if (a <= 0.0f) return;
   const GlyphAtlas& atlas = m_impl->fonts.atlas();
   const float page = static_cast<float>(atlas.pageSize());
   for (const PlacedGlyph& g : text.glyphs) {
     const Texture* texture = m_impl->pageTexture(g.image.page);
     if (!texture) continue;
-    Color colour = g.color;
-    colour.a *= a;
+    Color colour{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * a};
     m_impl->useTexture(texture);
     // Atlas rows count from the top; texture rows from the bottom.
     const float u0 = static_cast<float>(g.image.x) / page, u1 = static_cast<float>(g.image.x + g.image.width) / page;
@@ -179,6 +185,7 @@ void InterfaceRenderer::drawText(const TextLayout& text, const TextPlacement& pl
 
 int InterfaceRenderer::end() {
   Impl& r = *m_impl;
+  r.layouts.forgetUnused();
   if (r.runs.empty()) return 0;
   // Glyphs added after a page was first used in this frame reach the GPU before drawing.
   r.refreshPages();

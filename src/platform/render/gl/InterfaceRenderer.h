@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/render/gl/ImageFill.h"
-#include "platform/render/gl/TextLayout.h"
+#include "platform/render/gl/TextLayoutCache.h"
 
 namespace platform::gl {
 
@@ -49,11 +49,16 @@ class InterfaceRenderer {
   void begin(int width, int height);
   // `alpha` multiplies the piece's own (a canvas group's fade).
   void drawQuad(const InterfaceQuad& quad, float alpha = 1.0f);
-  void drawText(const TextLayout& text, const TextPlacement& placement, float alpha = 1.0f);
-  // Sends everything queued since begin(); returns the draw calls it took.
+  // `tint` multiplies the glyphs' colours (a widget's state, a canvas group's fade in alpha).
+  void drawText(const TextLayout& text, const TextPlacement& placement, const Color& tint = {1, 1, 1, 1});
+  // Sends everything queued since begin(); returns the draw calls it took. Text laid out
+  // through layout() for an owner that did not ask this frame is forgotten.
   int end();
 
   FontSet& fonts();
+  // The layout of `source` for `owner`, kept from frame to frame while the owner asks for it.
+  const TextLayout& layout(const void* owner, const TextSource& source);
+  const TextLayoutCache& layouts() const;
 
  private:
   struct Impl;

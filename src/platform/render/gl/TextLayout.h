@@ -3,6 +3,7 @@
 // are pixels from the box's top-left corner, y downwards.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/render/gl/FontSet.h"
@@ -20,6 +21,8 @@ struct TextBox {
   VerticalAlign vertical = VerticalAlign::Top;
   bool wrap = true;
   float lineSpacing = 1.0f;
+
+  bool operator==(const TextBox&) const = default;
 };
 
 struct PlacedGlyph {
@@ -34,6 +37,10 @@ struct TextLayout {
   float height = 0;  // all lines
   int lines = 0;
 };
+
+// Longest text a label lays out, in characters; a label's text is cut there (a page of text
+// is a few thousand), so a runaway string costs a bounded layout.
+inline constexpr std::size_t kMaxLaidOutCharacters = 16384;
 
 TextLayout layoutText(FontSet& fonts, const std::vector<TextRun>& runs, const TextBox& box);
 

@@ -26,33 +26,51 @@ Lead leadOf(unsigned char c) {
   return {0, 0, 0};
 }
 
+struct Decoded {
+  char32_t codePoint;
+  std::size_t bytes;
+};
+
+// The character that starts at byte `i`.
+Decoded decodeAt(std::string_view text, std::size_t i) {
+  const Lead lead = leadOf(static_cast<unsigned char>(text[i]));
+  if (lead.length == 0) return {kReplacementCharacter, 1};
+  char32_t cp = lead.bits;
+  int taken = 1;
+  while (taken < lead.length && i + static_cast<std::size_t>(taken) < text.size() &&
+         continuation(static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken)]))) {
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken)]) & 0x3F);
+    ++taken;
+  }
+  const bool complete = taken == lead.length;
+  const bool valid =
+      complete && cp >= lead.minimum && cp <= kMaxCodePoint && !(cp >= kSurrogateFirst && cp <= kSurrogateLast);
+  return {valid ? cp : kReplacementCharacter, static_cast<std::size_t>(taken)};
+}
+
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const Lead lead = leadOf(static_cast<unsigned char>(text[i]));
-    if (lead.length == 0) {
-      out.push_back(kReplacementCharacter);
-      ++i;
-      continue;
-    }
-    char32_t cp = lead.bits;
-    int taken = 1;
-    while (taken < lead.length && i + static_cast<std::size_t>(taken) < text.size() &&
-           continuation(static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken)]))) {
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken)]) & 0x3F);
-      ++taken;
-    }
-    const bool complete = taken == lead.length;
-    const bool valid = complete && cp >= lead.minimum && cp <= kMaxCodePoint &&
-                       !(cp >= kSurrogateFirst && cp <= kSurrogateLast);
-    out.push_back(valid ? cp : kReplacementCharacter);
-    i += static_cast<std::size_t>(taken);
+  for (std::size_t i = 0; i < text.size();) {
+    const Decoded d = decodeAt(text, i);
+    out.push_back(d.codePoint);
+    i += d.bytes;
   }
   return out;
+}
+
+std::string_view utf8Prefix(std::string_view text, std::size_t characters) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < characters && i < text.size(); ++n) i += decodeAt(text, i).bytes;
+  return text.substr(0, i);
+}
+
+std::size_t utf8Length(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++n) i += decodeAt(text, i).bytes;
+  return n;
 }
 
 }  // namespace platform::gl

@@ -133,4 +133,55 @@ TEST_F(InterfaceDrawerTest, RichLabelsColourTheirRunsAndPlainLabelsShowTags) {
   EXPECT_GT(litPixels(shot, {60, 40}, {310, 80}), 30);
 }
 
+// A label is laid out once and again only when it changes; a button's tint and a group's
+// fade are applied when drawing.
+TEST_F(InterfaceDrawerTest, LabelsAreLaidOutAgainOnlyWhenTheyChange) {
+  SceneObject& o = widget("Label", {10, 100}, {310, 140});
+  TextLabel& label = o.addComponent<TextLabel>();
+  label.text = "Cellar";
+  label.fontSize = 120;
+  Button& button = o.addComponent<Button>();
+  drawn();
+  const int made = renderer.layouts().layoutsMade();
+  auto brightest = [&](const gl::Picture& shot) {
+    int most = 0;
+    for (int y = 100; y < 140; ++y)
+      for (int x = 10; x < 310; ++x) most = std::max<int>(most, screenPixel(shot, x, y)[0]);
+    return most;
+  };
+  EXPECT_EQ(brightest(drawn()), 255);
+  button.interactable = false;  // disabled: 0.78 at half alpha
+  EXPECT_NEAR(brightest(drawn()), 0.78f * 0.5f * 255, 3);
+  EXPECT_EQ(renderer.layouts().layoutsMade(), made);
+  label.text = "Attic";
+  drawn();
+  EXPECT_EQ(renderer.layouts().layoutsMade(), made + 1);
+  // A label no longer drawn is forgotten.
+  o.setActive(false);
+  drawn();
+  EXPECT_EQ(renderer.layouts().size(), 0u);
+}
+
+// Text past kMaxLaidOutCharacters is cut, and the label is named in the log once.
+TEST_F(InterfaceDrawerTest, LongTextIsCutWithOneReport) {
+  SceneObject& o = widget("Endless", {0, 0}, {320, 240});
+  TextLabel& label = o.addComponent<TextLabel>();
+  label.fontSize = 60;
+  label.alignment = TextAlignment::TopLeft;
+  // Two-byte letters, so that a cut by bytes would split them or keep too many.
+  for (std::size_t i = 0; i < gl::kMaxLaidOutCharacters + 500; ++i) label.text += "\xD0\xB6";  // "ж"
+  drawn();
+  drawn();
+  int reports = 0;
+  for (const LogLine& line : t->log().lines())
+    if (line.text.find("Canvas/Endless") != std::string::npos) {
+      ++reports;
+      EXPECT_NE(line.text.find(std::to_string(gl::kMaxLaidOutCharacters + 500)), std::string::npos) << line.text;
+    }
+  EXPECT_EQ(reports, 1);
+  const gl::TextLayout* laidOut = renderer.layouts().find(&label);
+  ASSERT_NE(laidOut, nullptr);
+  EXPECT_EQ(laidOut->glyphs.size(), gl::kMaxLaidOutCharacters);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 using platform::gl::decodeUtf8;
 using platform::gl::kReplacementCharacter;
+using platform::gl::utf8Length;
+using platform::gl::utf8Prefix;
 
 namespace {
 
@@ -32,6 +34,16 @@ const Utf8Case kCases[] = {
 
 TEST(Utf8Test, DecodesAndReplacesBrokenSequences) {
   for (const Utf8Case& c : kCases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
+}
+
+// Counting and cutting agree with decoding: a prefix of k characters decodes to the first k
+// characters, whole sequences only.
+TEST(Utf8Test, CountsAndCutsWholeCharacters) {
+  for (const Utf8Case& c : kCases) {
+    EXPECT_EQ(utf8Length(c.bytes), c.expected.size()) << c.name;
+    for (std::size_t k = 0; k <= c.expected.size() + 1; ++k)
+      EXPECT_EQ(decodeUtf8(utf8Prefix(c.bytes, k)), c.expected.substr(0, k)) << c.name << " " << k;
+  }
 }
 
 }  // namespace
