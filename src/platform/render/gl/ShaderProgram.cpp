@@ -68,7 +68,7 @@ ShaderProgram::~ShaderProgram() { glDeleteProgram(m_program); }
 void ShaderProgram::use() const { glUseProgram(m_program); }
 
 int ShaderProgram::location(const char* name) {
-  auto it = m_locations.find(name);
+  auto it = m_locations.find(std::string_view(name));
   if (it != m_locations.end()) return it->second;
   int loc = glGetUniformLocation(m_program, name);
   m_locations.emplace(name, loc);

@@ -2,7 +2,9 @@
 // renderers can set lights, fog and materials by name every frame.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Math.h"
@@ -32,7 +34,12 @@ class ShaderProgram {
 
   std::string m_name;
   unsigned m_program = 0;
-  std::unordered_map<std::string, int> m_locations;
+  // Found by the name as given, without building a string for each lookup.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_locations;
 };
 
 }  // namespace platform::gl
