@@ -7,24 +7,31 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace platform {
 
 namespace {
 
 // Broadphase groups: fixed colliders never pair with each other, only with moving things
-// (bodies, the character capsule) and queries.
+// and queries. The character capsule sweeps against fixed solids itself and no message passes
+// between them, so it pairs only with trigger volumes and bodies.
 constexpr int kFixedGroup = 1;
 constexpr int kMobileGroup = 2;
 constexpr int kQueryGroup = 4;
+constexpr int kCapsuleGroup = 8;
+constexpr int kFixedTriggerGroup = 16;
 constexpr int kAllGroups = -1;
+constexpr int kFixedMask = kMobileGroup | kQueryGroup;
+constexpr int kFixedTriggerMask = kMobileGroup | kCapsuleGroup | kQueryGroup;
+constexpr int kCapsuleMask = kAllGroups & ~kFixedGroup;
 
 constexpr float kMinimumHalfExtent = 0.001f;
 constexpr float kMinimumMass = 0.001f;
@@ -54,6 +61,8 @@ float usable(float size) { return std::isfinite(size) ? std::max(size, kMinimumH
 
 struct BodyProxy;
 
+enum class ProxyKind { Box, Sphere, Other };
+
 // What a Bullet object stands for; its user pointer.
 struct PhysicsOwner {
   SceneObject* object = nullptr;
@@ -69,12 +78,19 @@ struct ColliderProxy {
   std::unique_ptr<btCollisionObject> standalone;
   PhysicsOwner owner;
   // What was last taken from the scene, to notice changes.
-  ColliderGeometry geometry;
+  ColliderGeometry local;     // as the collider gives it, before the object's scale
+  ColliderGeometry geometry;  // scaled
   Vec3 position;
   Quat rotation;
+  Vec3 centre;  // of the shape in world space
   std::uint64_t syncedAt = 0;  // the transform change count when it was last taken
   bool trigger = false;
   bool mobile = false;
+  std::size_t watchIndex = 0;
+  bool measured = false;  // in the list of colliders whose velocity is measured each step
+  bool capsule = false;  // a character capsule: its own group, never part of a body
+  bool mesh = false;     // a mesh collider: never part of a body
+  ProxyKind kind = ProxyKind::Other;
   // Centre at the start of the last step, and the speed it moved at since the step before.
   Vec3 stepStart;
   Vec3 velocity;
@@ -114,6 +130,14 @@ ColliderProxy* proxyOf(const btCollisionObject* object, int childIndex) {
   const btCompoundShape& compound = *owner->body->compound;
   const int index = childIndex >= 0 && childIndex < compound.getNumChildShapes() ? childIndex : 0;
   return static_cast<ColliderProxy*>(compound.getChildShape(index)->getUserPointer());
+}
+
+// The one collider a Bullet object stands for, or null when it is a body of several.
+ColliderProxy* soleProxyOf(const btCollisionObject* object) {
+  auto* owner = static_cast<PhysicsOwner*>(object->getUserPointer());
+  if (!owner) return nullptr;
+  if (owner->collider) return owner->collider;
+  return owner->body && owner->body->parts.size() == 1 ? owner->body->parts.front() : nullptr;
 }
 
 const PhysicsOwner* ownerOf(const btBroadphaseProxy* proxy) {
@@ -281,11 +305,15 @@ ColliderPair makePair(Collider& x, Collider& y) {
 // An ordered set of pairs with quick lookup.
 struct PairSet {
   std::vector<ColliderPair> pairs;
-  std::unordered_set<PairKey, PairKeyHash> keys;
+  std::unordered_map<PairKey, std::size_t, PairKeyHash> index;
 
-  bool contains(const PairKey& k) const { return keys.count(k) > 0; }
+  bool contains(const PairKey& k) const { return index.count(k) > 0; }
+  const ColliderPair* find(const PairKey& k) const {
+    auto it = index.find(k);
+    return it == index.end() ? nullptr : &pairs[it->second];
+  }
   bool insert(const ColliderPair& p) {
-    if (!keys.insert(p.key).second) return false;
+    if (!index.try_emplace(p.key, pairs.size()).second) return false;
     pairs.push_back(p);
     return true;
   }
@@ -295,13 +323,42 @@ struct PairSet {
     const std::uint64_t id = c.instanceId();
     std::erase_if(pairs, [&](const ColliderPair& p) {
       if (p.key.a != id && p.key.b != id) return false;
-      keys.erase(p.key);
       removed.push_back(p);
       return true;
     });
+    if (!removed.empty()) {
+      index.clear();
+      for (std::size_t i = 0; i < pairs.size(); ++i) index.emplace(pairs[i].key, i);
+    }
     return removed;
   }
 };
+
+// What each step compares with a collider's fields, packed together because every collider
+// is looked at every step.
+struct Watched {
+  const Collider* collider;
+  ColliderProxy* proxy;
+  ColliderGeometry local;
+  bool trigger;
+  ProxyKind kind;
+};
+
+// Two colliders touching after a step, as found in Bullet's manifolds.
+struct Touch {
+  PairKey key;
+  ColliderProxy* a;  // the collider with the lower instance id
+  ColliderProxy* b;
+  const btPersistentManifold* manifold;
+  bool trigger;
+};
+
+PairKey keyOf(const ColliderProxy& x, const ColliderProxy& y) {
+  const std::uint64_t i = x.collider->instanceId(), j = y.collider->instanceId();
+  return i < j ? PairKey{i, j} : PairKey{j, i};
+}
+
+bool keyLess(const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 
 struct ContactEntry {
   ColliderPair pair;
@@ -330,13 +387,18 @@ struct PhysicsWorld::Impl {
   SameObjectFilter sameObjectFilter;
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
+  std::vector<Watched> watched;  // one per collider
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::uint64_t syncedChanges = 0;
   bool synced = false;
   // Added since the last sync: game code often sets a new collider's fields right after adding it.
   std::vector<ColliderProxy*> fresh;
+  std::vector<ColliderProxy*> moving;
   PairSet triggerPairs;
   PairSet contactPairs;
+  // Kept between steps so that gathering reuses their storage.
+  std::vector<Touch> touches;
+  std::vector<std::pair<PairKey, std::size_t>> sortedKeys;
   // While a step's messages go out, pairs that end meanwhile wait until the current message
   // has reached both sides, so nobody hears of a leave before the matching enter.
   bool delivering = false;
@@ -345,6 +407,8 @@ struct PhysicsWorld::Impl {
   Impl() {
     world.setGravity(toBt(kDefaultGravity));
     world.getPairCache()->setOverlapFilterCallback(&sameObjectFilter);
+    // Every pose written from outside refreshes its box at once; sleeping things keep theirs.
+    world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
@@ -402,7 +466,6 @@ struct PhysicsWorld::Impl {
 
   // ---- colliders ----
 
-  static bool isCapsule(const Collider& c) { return dynamic_cast<const CharacterCapsule*>(&c) != nullptr; }
 
   static BodyProxy* registeredBodyOf(const SceneObject& object) {
     for (RigidBody* body : object.getComponents<RigidBody>())
@@ -411,12 +474,20 @@ struct PhysicsWorld::Impl {
   }
 
   // The body whose shape a collider becomes part of: solid, convex colliders of its object.
-  static BodyProxy* bodyTaking(const Collider& c) {
-    if (c.trigger || isCapsule(c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
-    return registeredBodyOf(c.object());
+  static BodyProxy* bodyTaking(const ColliderProxy& p) {
+    if (p.collider->trigger || p.capsule || p.mesh) return nullptr;
+    return registeredBodyOf(p.collider->object());
   }
 
   static Vec3 centreOf(const ColliderProxy& p) { return p.position + p.rotation * p.geometry.center; }
+
+  // Nothing the shape is made from changed since it was last taken: neither the pose (nor a
+  // parent's) nor the collider's fields. A collider joins or leaves a body only when the body
+  // is added or removed, which rebinds it.
+  static bool unchanged(const ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    return c.transform().lastChange() <= p.syncedAt && c.trigger == p.trigger && c.geometry() == p.local;
+  }
 
   // A pose that is not finite would poison Bullet's broadphase: the last good one stays.
   static bool takePose(const Transform& t, Vec3& position, Quat& rotation) {
@@ -431,16 +502,19 @@ struct PhysicsWorld::Impl {
   void take(ColliderProxy& p) {
     const Collider& c = *p.collider;
     p.trigger = c.trigger;
-    p.geometry = c.worldGeometry();
+    p.local = c.geometry();
+    p.geometry = scaledGeometry(p.local, c.transform().lossyScale());
+    watched[p.watchIndex] = {&c, &p, p.local, p.trigger, p.kind};
     takePose(c.transform(), p.position, p.rotation);
+    p.centre = centreOf(p);
   }
 
   void attach(ColliderProxy& p) {
     take(p);
-    p.stepStart = centreOf(p);
+    p.stepStart = p.centre;
     p.velocity = Vec3::zero();
     buildShape(p);
-    if (BodyProxy* body = bodyTaking(*p.collider)) {
+    if (BodyProxy* body = bodyTaking(p)) {
       p.body = body;
       body->parts.push_back(&p);
       rebuildBody(*body);
@@ -451,20 +525,35 @@ struct PhysicsWorld::Impl {
 
   void makeStandalone(ColliderProxy& p) {
     Collider& c = *p.collider;
-    const bool capsule = isCapsule(c);
-    p.mobile = capsule || registeredBodyOf(c.object()) != nullptr;
+    p.mobile = p.capsule || registeredBodyOf(c.object()) != nullptr;
     p.owner = {&c.object(), &p, nullptr};
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(p.shape.get());
     object->setUserPointer(&p.owner);
-    int flags = capsule ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags = p.capsule ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    if (capsule) object->forceActivationState(DISABLE_DEACTIVATION);
-    object->setWorldTransform(pose(centreOf(p), p.rotation));
-    world.addCollisionObject(object.get(), p.mobile ? kMobileGroup : kFixedGroup,
-                             p.mobile ? kAllGroups : (kMobileGroup | kQueryGroup));
+    object->setWorldTransform(pose(p.centre, p.rotation));
+    const Group g = groupOf(p);
+    // A fixed solid sleeps as Bullet's own static bodies do: its box is not refreshed every
+    // step and a body asleep on it is left alone. Trigger volumes stay awake so that they
+    // notice a resting body they are placed around.
+    if (p.capsule) object->forceActivationState(DISABLE_DEACTIVATION);
+    else if (!p.mobile && !p.trigger) object->forceActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(object.get(), g.group, g.mask);
     p.standalone = std::move(object);
+    if (!p.mobile) wakeAround(*p.standalone);
+  }
+
+  struct Group {
+    int group;
+    int mask;
+  };
+  static Group groupOf(const ColliderProxy& p) {
+    if (p.capsule) return {kCapsuleGroup, kCapsuleMask};
+    if (p.mobile) return {kMobileGroup, kAllGroups};
+    if (p.trigger) return {kFixedTriggerGroup, kFixedTriggerMask};
+    return {kFixedGroup, kFixedMask};
   }
 
   void detach(ColliderProxy& p) {
@@ -502,17 +591,19 @@ struct PhysicsWorld::Impl {
   void syncCollider(ColliderProxy& p) {
     p.syncedAt = Transform::changeCount();
     const Collider& c = *p.collider;
-    if (c.trigger != p.trigger || bodyTaking(c) != p.body) return rebind(p);
-    const ColliderGeometry geometry = c.worldGeometry();
-    if (!(geometry == p.geometry)) return rebind(p);
+    if (c.trigger != p.trigger || bodyTaking(p) != p.body) return rebind(p);
+    const ColliderGeometry local = c.geometry();
+    if (!(local == p.local) || !(scaledGeometry(local, c.transform().lossyScale()) == p.geometry)) return rebind(p);
     if (!p.standalone) return;
     Vec3 position = p.position;
     Quat rotation = p.rotation;
     if (!takePose(c.transform(), position, rotation) || (position == p.position && rotation == p.rotation)) return;
     p.position = position;
     p.rotation = rotation;
+    p.centre = centreOf(p);
+    noteMoving(p);
     wakeAround(*p.standalone);
-    p.standalone->setWorldTransform(pose(centreOf(p), rotation));
+    p.standalone->setWorldTransform(pose(p.centre, rotation));
     world.updateSingleAabb(p.standalone.get());
     wakeAround(*p.standalone);
   }
@@ -588,8 +679,33 @@ struct PhysicsWorld::Impl {
 
   // ---- stepping ----
 
+  // Whether a collider's shape fields are still those last taken. Boxes and balls, nearly all
+  // of a level, are read directly: a call through the collider's table for each of them every
+  // step costs more than the rest of the step.
+  static bool sameShape(const Watched& w) {
+    const ColliderGeometry& g = w.local;
+    const Collider& c = *w.collider;
+    if (c.center != g.center) return false;
+    switch (w.kind) {
+      case ProxyKind::Box:
+        return static_cast<const BoxCollider&>(c).size == g.size;
+      case ProxyKind::Sphere:
+        return static_cast<const SphereCollider&>(c).radius == g.radius;
+      case ProxyKind::Other:
+        break;
+    }
+    return c.geometry() == g;
+  }
+
+  // Every collider's fields, and the poses of those that moved since the last look.
   void syncAll() {
-    for (std::size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
+    const bool moved = !synced || Transform::changeCount() != syncedChanges;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      const Watched& w = watched[i];
+      const Collider& c = *w.collider;
+      if ((moved && c.transform().lastChange() > w.proxy->syncedAt) || c.trigger != w.trigger || !sameShape(w))
+        syncCollider(*w.proxy);
+    }
     for (auto& b : bodies) syncBody(*b);
     syncedChanges = Transform::changeCount();
     synced = true;
@@ -610,13 +726,36 @@ struct PhysicsWorld::Impl {
     fresh.clear();
   }
 
+  // When the one transform change since the last look was `object` moving itself (the
+  // character capsule after a move), only its colliders and body have to be taken again, not
+  // every collider of the level.
+  void takeOwnMove(const SceneObject& object) {
+    const std::uint64_t latest = Transform::changeCount();
+    const Transform& t = object.transform();
+    const bool ownMove = synced && fresh.empty() && syncedChanges + 1 == latest && t.lastChange() == latest &&
+                         t.childCount() == 0 && (!t.parent() || t.parent()->lastChange() < latest);
+    if (!ownMove) return;
+    for (Collider* c : object.getComponents<Collider>())
+      if (c->m_proxy) syncCollider(*c->m_proxy);
+    if (BodyProxy* b = registeredBodyOf(object)) syncBody(*b);
+    syncedChanges = latest;
+  }
+
+  // A collider whose centre moves is measured until it has stood still for a whole step.
+  void noteMoving(ColliderProxy& p) {
+    if (p.measured) return;
+    p.measured = true;
+    moving.push_back(&p);
+  }
+
   void measureVelocities(float dt) {
     const float inverse = dt > 0 ? 1 / dt : 0;
-    for (auto& p : colliders) {
-      const Vec3 centre = centreOf(*p);
-      p->velocity = (centre - p->stepStart) * inverse;
-      p->stepStart = centre;
-    }
+    std::erase_if(moving, [&](ColliderProxy* p) {
+      p->velocity = (p->centre - p->stepStart) * inverse;
+      p->stepStart = p->centre;
+      p->measured = p->velocity != Vec3::zero();
+      return !p->measured;
+    });
     for (auto& b : bodies) {
       b->velocityBeforeStep =
           b->moving() ? fromBt(b->rigid->getLinearVelocity()) : (b->position - b->stepStart) * inverse;
@@ -625,6 +764,8 @@ struct PhysicsWorld::Impl {
   }
 
   void writeBack() {
+    // Colliders on the children of a moved body are left to the next look at every pose.
+    bool childrenMoved = false;
     for (auto& b : bodies) {
       if (!b->moving() || !b->rigid->isActive()) continue;
       const btTransform& t = b->rigid->getWorldTransform();
@@ -632,40 +773,77 @@ struct PhysicsWorld::Impl {
       transform.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
       b->position = transform.position();
       b->rotation = transform.rotation();
+      childrenMoved = childrenMoved || transform.childCount() > 0;
       for (Collider* c : b->body->object().getComponents<Collider>())
         if (c->m_proxy && c->m_proxy->standalone) syncCollider(*c->m_proxy);
     }
-    syncedChanges = Transform::changeCount();
+    if (!childrenMoved) syncedChanges = Transform::changeCount();
   }
 
   Vec3 velocityOf(const ColliderProxy& p) const { return p.body ? p.body->velocityBeforeStep : p.velocity; }
 
   static bool movingBody(const ColliderProxy& p) { return p.body && p.body->moving(); }
 
-  void gather(PairSet& triggers, std::vector<ContactEntry>& contacts) {
-    std::unordered_map<PairKey, std::size_t, PairKeyHash> contactIndex;
+  // The colliders each manifold has touching, once per pair, in the order first found. Only
+  // keys and pointers are taken here: a step where nothing starts or ends allocates nothing.
+  void gather() {
+    touches.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      // Most manifolds join two single colliders: their proxies are looked up once.
+      ColliderProxy* const onlyA = soleProxyOf(m->getBody0());
+      ColliderProxy* const onlyB = soleProxyOf(m->getBody1());
+      ColliderProxy* lastA = nullptr;
+      ColliderProxy* lastB = nullptr;
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
-        ColliderProxy* a = proxyOf(m->getBody0(), pt.m_index0);
-        ColliderProxy* b = proxyOf(m->getBody1(), pt.m_index1);
-        if (!a || !b || &a->collider->object() == &b->collider->object()) continue;
-        if (a->trigger || b->trigger) {
-          if (pt.getDistance() <= kTriggerTouch) triggers.insert(makePair(*a->collider, *b->collider));
-          continue;
-        }
-        if (!movingBody(*a) && !movingBody(*b)) continue;
-        ColliderPair pair = makePair(*a->collider, *b->collider);
-        const bool swapped = pair.a.get() != a->collider;
-        auto [it, fresh] = contactIndex.try_emplace(pair.key, contacts.size());
-        if (fresh) contacts.push_back({pair, swapped ? b : a, swapped ? a : b, {}});
-        // The manifold normal points from body1 to body0.
-        const Vec3 towardsFirst = fromBt(pt.m_normalWorldOnB);
-        contacts[it->second].pointsOnA.push_back({fromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()),
-                                                  swapped ? -towardsFirst : towardsFirst, pt.getDistance()});
+        ColliderProxy* a = onlyA ? onlyA : proxyOf(m->getBody0(), pt.m_index0);
+        ColliderProxy* b = onlyB ? onlyB : proxyOf(m->getBody1(), pt.m_index1);
+        if (!a || !b || (a == lastA && b == lastB) || &a->collider->object() == &b->collider->object()) continue;
+        const bool trigger = a->trigger || b->trigger;
+        if (trigger ? pt.getDistance() > kTriggerTouch : !movingBody(*a) && !movingBody(*b)) continue;
+        lastA = a;
+        lastB = b;
+        const PairKey key = keyOf(*a, *b);
+        const bool swapped = key.a != a->collider->instanceId();
+        touches.push_back({key, swapped ? b : a, swapped ? a : b, m, trigger});
       }
     }
+    sortedKeys.clear();
+    for (std::size_t i = 0; i < touches.size(); ++i) sortedKeys.push_back({touches[i].key, i});
+    std::sort(sortedKeys.begin(), sortedKeys.end(),
+              [](auto& x, auto& y) { return keyLess(x.first, y.first) || (x.first == y.first && x.second < y.second); });
+    for (std::size_t i = 1; i < sortedKeys.size(); ++i)
+      if (sortedKeys[i].first == sortedKeys[i - 1].first) touches[sortedKeys[i].second].manifold = nullptr;
+    std::erase_if(touches, [](const Touch& t) { return !t.manifold; });
+    std::erase_if(sortedKeys, [&](auto& k) { return k.second >= touches.size() || !(touches[k.second].key == k.first); });
+  }
+
+  bool touchingNow(const PairKey& key, bool trigger) const {
+    auto it = std::lower_bound(sortedKeys.begin(), sortedKeys.end(), key,
+                               [](auto& entry, const PairKey& k) { return keyLess(entry.first, k); });
+    for (; it != sortedKeys.end() && it->first == key; ++it)
+      if (touches[it->second].trigger == trigger) return true;
+    return false;
+  }
+
+  // The points of a newly touching pair, normals towards its first collider.
+  static std::vector<Contact> pointsOf(const Touch& t) {
+    std::vector<Contact> points;
+    const btPersistentManifold& m = *t.manifold;
+    for (int k = 0; k < m.getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m.getContactPoint(k);
+      ColliderProxy* a = proxyOf(m.getBody0(), pt.m_index0);
+      ColliderProxy* b = proxyOf(m.getBody1(), pt.m_index1);
+      const bool swapped = a == t.b && b == t.a;
+      if (!swapped && !(a == t.a && b == t.b)) continue;
+      // The manifold normal points from body1 to body0.
+      const Vec3 towardsFirst = fromBt(pt.m_normalWorldOnB);
+      points.push_back({fromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()),
+                        swapped ? -towardsFirst : towardsFirst, pt.getDistance()});
+    }
+    return points;
   }
 
   void deliverTrigger(const ColliderPair& pair, void (Component::*message)(Collider&), const char* stage) {
@@ -705,25 +883,47 @@ struct PhysicsWorld::Impl {
       deliver(b->object(), "onContactEnter", [&](Component& c) { c.onContactEnter(forB); });
   }
 
-  void report() {
-    PairSet triggers;
-    std::vector<ContactEntry> contacts;
-    gather(triggers, contacts);
+  // The pairs of one kind touching now, reusing the pairs already known; those that began
+  // are added to `began`. Returns whether the set differs from `known`.
+  bool renew(const PairSet& known, bool trigger, PairSet& now, std::vector<const Touch*>& began) {
+    bool changed = false;
+    std::size_t count = 0;
+    for (const Touch& t : touches) {
+      if (t.trigger != trigger) continue;
+      ++count;
+      if (!known.contains(t.key)) {
+        began.push_back(&t);
+        changed = true;
+      }
+    }
+    changed = changed || count != known.pairs.size();
+    if (!changed) return false;
+    for (const Touch& t : touches) {
+      if (t.trigger != trigger) continue;
+      const ColliderPair* old = known.find(t.key);
+      now.insert(old ? *old : makePair(*t.a->collider, *t.b->collider));
+    }
+    return true;
+  }
 
+  void report() {
+    gather();
+    std::vector<const Touch*> enteredTriggers;
+    std::vector<const Touch*> touched;
     std::vector<ColliderPair> left;
     for (const ColliderPair& p : triggerPairs.pairs)
-      if (!triggers.contains(p.key)) left.push_back(p);
+      if (!touchingNow(p.key, true)) left.push_back(p);
+    PairSet triggers;
+    if (renew(triggerPairs, true, triggers, enteredTriggers)) triggerPairs = std::move(triggers);
     std::vector<std::pair<ColliderPair, bool>> present;  // true: entered this step
-    for (const ColliderPair& p : triggers.pairs) present.emplace_back(p, !triggerPairs.contains(p.key));
-    triggerPairs = std::move(triggers);
-
-    std::vector<ContactEntry> touched;
-    PairSet touching;
-    for (ContactEntry& e : contacts) {
-      if (!contactPairs.contains(e.pair.key)) touched.push_back(e);
-      touching.insert(e.pair);
-    }
-    contactPairs = std::move(touching);
+    for (const ColliderPair& p : triggerPairs.pairs)
+      present.emplace_back(p, std::any_of(enteredTriggers.begin(), enteredTriggers.end(),
+                                          [&](const Touch* t) { return t->key == p.key; }));
+    PairSet contacts;
+    if (renew(contactPairs, false, contacts, touched)) contactPairs = std::move(contacts);
+    std::vector<ContactEntry> entries;
+    for (const Touch* t : touched)
+      entries.push_back({*contactPairs.find(t->key), t->a, t->b, pointsOf(*t)});
 
     // Messages may disable colliders: a pair that ended in the meantime gets no enter or stay.
     delivering = true;
@@ -739,7 +939,7 @@ struct PhysicsWorld::Impl {
         deliverTrigger(p, &Component::onTriggerStay, "onTriggerStay");
       flushExits();
     }
-    for (const ContactEntry& e : touched) {
+    for (const ContactEntry& e : entries) {
       if (contactPairs.contains(e.pair.key)) deliverContact(e);
       flushExits();
     }
@@ -884,7 +1084,14 @@ void PhysicsWorld::add(Collider& collider) {
   if (collider.m_proxy) return;
   auto proxy = std::make_unique<ColliderProxy>();
   proxy->collider = &collider;
+  proxy->capsule = dynamic_cast<CharacterCapsule*>(&collider) != nullptr;
+  proxy->mesh = dynamic_cast<MeshCollider*>(&collider) != nullptr;
+  proxy->kind = dynamic_cast<BoxCollider*>(&collider)      ? ProxyKind::Box
+                : dynamic_cast<SphereCollider*>(&collider) ? ProxyKind::Sphere
+                                                           : ProxyKind::Other;
   collider.m_proxy = proxy.get();
+  proxy->watchIndex = m->watched.size();
+  m->watched.push_back({&collider, proxy.get(), {}, false, proxy->kind});
   m->colliders.push_back(std::move(proxy));
   m->attach(*collider.m_proxy);
   m->fresh.push_back(collider.m_proxy);
@@ -896,6 +1103,10 @@ void PhysicsWorld::remove(Collider& collider) {
   m->detach(*proxy);
   collider.m_proxy = nullptr;
   std::erase(m->fresh, proxy);
+  std::erase(m->moving, proxy);
+  m->watched[proxy->watchIndex] = m->watched.back();
+  m->watched[proxy->watchIndex].proxy->watchIndex = proxy->watchIndex;
+  m->watched.pop_back();
   std::erase_if(m->colliders, [&](const std::unique_ptr<ColliderProxy>& p) { return p.get() == proxy; });
   m->contactPairs.removeAllWith(collider);
   m->leave(m->triggerPairs.removeAllWith(collider));
@@ -942,7 +1153,9 @@ void PhysicsWorld::remove(RigidBody& body) {
 }
 
 void PhysicsWorld::refresh(Collider& collider) {
-  if (collider.m_proxy) m->syncCollider(*collider.m_proxy);
+  if (!collider.m_proxy) return;
+  m->syncCollider(*collider.m_proxy);
+  m->takeOwnMove(collider.object());
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return m->colliders.size(); }
