@@ -58,7 +58,7 @@ class House {
     o.transform().setPosition(position);
     auto& box = o.addComponent<BoxCollider>();
     box.size = size;
-    box.walkable = walkable;
+    box.navigation = walkable ? NavigationRole::Walkable : NavigationRole::Obstacle;
   }
   // One room side starting at (x, z), along z when `alongZ`; inner walls get a doorway.
   void addWall(float x, float z, bool alongZ, bool doorway) {

@@ -1,8 +1,5 @@
 #include "platform/navigation/NavAgent.h"
 
-#include <DetourNavMeshQuery.h>
-#include <DetourPathCorridor.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,8 +24,6 @@ static const Registration<NavAgent> navAgentType("NavAgent", [](auto& t) {
 
 namespace {
 
-constexpr int kMaxPathPolygons = 512;
-constexpr int kMaxCorners = 64;
 // The agent is looked for this far around its own position, beyond its radius.
 constexpr float kPlacementSlack = 0.5f;
 constexpr float kTurningSpeed = 0.05f;  // slower than this the agent keeps its heading
@@ -42,7 +37,7 @@ NavigationWorld& world() { return engine().system<NavigationWorld>(); }
 }  // namespace
 
 struct NavAgent::Route {
-  dtPathCorridor corridor;
+  NavCorridor corridor;
   bool placed = false;
   std::uint64_t meshVersion = 0;
   Vec3 written;  // where the agent last put its object, to notice when game code moves it
@@ -57,12 +52,7 @@ struct NavAgent::Route {
   Vec3 velocity;
   bool warned = false;
 
-  Route() { corridor.init(kMaxPathPolygons); }
-
-  Vec3 position() const {
-    const float* p = corridor.getPos();
-    return {p[0], p[1], p[2]};
-  }
+  Vec3 position() const { return corridor.position(); }
   void dropPath() {
     pending = false;
     hasPath = false;
@@ -163,19 +153,13 @@ void NavAgent::clearPath() {
 
 bool NavAgent::place(const NavMesh& mesh, Vec3 position, std::uint64_t version, Vec3 reach) {
   Route& r = *m_route;
-  const float centre[3] = {position.x, position.y, position.z};
-  const float extents[3] = {reach.x, reach.y, reach.z};
-  dtPolyRef ref = 0;
-  float nearest[3];
-  mesh.query().findNearestPoly(centre, extents, &mesh.filter(), &ref, nearest);
-  r.placed = ref != 0;
+  r.placed = r.corridor.place(mesh, position, reach);
   r.meshVersion = version;
   if (!r.placed) {
     if (!r.warned) engine().log().error(describe() + ": the agent is not on the navigation mesh");
     r.warned = true;
     return false;
   }
-  r.corridor.reset(ref, nearest);
   r.written = transform().position();
   return true;
 }
@@ -195,28 +179,12 @@ bool NavAgent::placeIfMoved(const NavMesh& mesh, std::uint64_t version) {
 bool NavAgent::plan(const NavMesh& mesh) {
   Route& r = *m_route;
   r.dropPath();
-  const Vec3 start = r.position();
-  const float from[3] = {start.x, start.y, start.z};
-  const float target[3] = {r.requested.x, r.requested.y, r.requested.z};
-  const Vec3 reach = NavigationWorld::kDestinationReach;
-  const float extents[3] = {reach.x, reach.y, reach.z};
-  dtPolyRef endRef = 0;
-  float end[3];
-  mesh.query().findNearestPoly(target, extents, &mesh.filter(), &endRef, end);
-  if (!endRef) return false;
-
-  dtPolyRef polys[kMaxPathPolygons];
-  int count = 0;
-  const dtStatus status = mesh.query().findPath(r.corridor.getFirstPoly(), endRef, from, end, &mesh.filter(), polys,
-                                                &count, kMaxPathPolygons);
-  if (dtStatusFailed(status) || count == 0) return false;
-  const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
-  // An unreachable target: the path ends at the reachable point nearest to it.
-  if (partial) mesh.query().closestPointOnPoly(polys[count - 1], end, end, nullptr);
-  r.corridor.setCorridor(end, polys, count);
-  r.destination = {end[0], end[1], end[2]};
+  Vec3 end;
+  const PathStatus status = r.corridor.plan(mesh, r.requested, NavigationWorld::kDestinationReach, end);
+  if (status == PathStatus::None) return false;
+  r.destination = end;
   r.hasPath = true;
-  r.status = partial ? PathStatus::Partial : PathStatus::Complete;
+  r.status = status;
   r.warned = false;
   follow(mesh, 0);
   return true;
@@ -242,14 +210,7 @@ void NavAgent::follow(const NavMesh& mesh, float dt) {
     r.halt();
     return;
   }
-  float cornerVerts[kMaxCorners * 3];
-  unsigned char cornerFlags[kMaxCorners];
-  dtPolyRef cornerPolys[kMaxCorners];
-  const int count =
-      r.corridor.findCorners(cornerVerts, cornerFlags, cornerPolys, kMaxCorners, &mesh.query(), &mesh.filter());
-  r.corners.clear();
-  for (int i = 0; i < count; ++i)
-    r.corners.push_back({cornerVerts[3 * i], cornerVerts[3 * i + 1], cornerVerts[3 * i + 2]});
+  r.corridor.corners(mesh, r.corners);
   const Vec3 start = r.position();
   float remaining = 0;
   Vec3 previous = start;
@@ -277,8 +238,7 @@ void NavAgent::follow(const NavMesh& mesh, float dt) {
     stride -= leg;
     next = c;
   }
-  const float target[3] = {next.x, next.y, next.z};
-  r.corridor.movePosition(target, &mesh.query(), &mesh.filter());
+  r.corridor.moveTowards(mesh, next);
   const Vec3 moved = r.position();
   r.velocity = (moved - start) / dt;
   r.remaining = std::max(0.0f, remaining - distance(start, moved));

@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
 #include <Recast.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@ constexpr unsigned short kWalkFlag = 1;
 constexpr int kSearchNodes = 2048;
 constexpr int kMaxPathPolygons = 512;
 constexpr int kMaxCorners = 256;
+// An agent's corridor: the polygons it keeps, and how many of its turns it looks ahead.
+constexpr int kMaxCorridorPolygons = 512;
+constexpr int kMaxCorridorCorners = 64;
 // Recast's usual cut: long edges split every 12 m, regions smaller than 8 x 8 cells dropped,
 // regions below 20 x 20 cells merged into neighbours.
 constexpr float kMaxEdgeLength = 12;
@@ -37,6 +41,7 @@ using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
 void copy(const float* from, Vec3& to) { to = {from[0], from[1], from[2]}; }
+Vec3 toVec(const float* v) { return {v[0], v[1], v[2]}; }
 
 rcConfig configure(const NavGeometry& g, const NavMeshParameters& p) {
   rcConfig cfg{};
@@ -70,6 +75,19 @@ std::vector<unsigned char> areasOf(const NavGeometry& g, float maxSlope) {
 }
 
 }  // namespace
+
+struct NavMesh::Detour {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+
+  ~Detour() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+  }
+};
+
+NavMesh::NavMesh() : m_detour(std::make_unique<Detour>()) {}
 
 void NavGeometry::add(const TriangleMesh& mesh, bool walkable) {
   const int base = vertexCount();
@@ -166,30 +184,27 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMe
 
   std::unique_ptr<NavMesh> mesh(new NavMesh());
   mesh->m_parameters = parameters;
-  mesh->m_mesh = dtAllocNavMesh();
-  if (!mesh->m_mesh || dtStatusFailed(mesh->m_mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    if (!mesh->m_mesh) dtFree(data);
+  Detour& d = *mesh->m_detour;
+  d.mesh = dtAllocNavMesh();
+  if (!d.mesh || dtStatusFailed(d.mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!d.mesh) dtFree(data);
     error = "the navigation mesh could not be set up";
     return nullptr;
   }
-  mesh->m_query = dtAllocNavMeshQuery();
-  if (!mesh->m_query || dtStatusFailed(mesh->m_query->init(mesh->m_mesh, kSearchNodes))) {
+  d.query = dtAllocNavMeshQuery();
+  if (!d.query || dtStatusFailed(d.query->init(d.mesh, kSearchNodes))) {
     error = "the navigation queries could not be set up";
     return nullptr;
   }
-  mesh->m_filter = std::make_unique<dtQueryFilter>();
-  mesh->m_filter->setIncludeFlags(kWalkFlag);
+  d.filter.setIncludeFlags(kWalkFlag);
   return mesh;
 }
 
-NavMesh::~NavMesh() {
-  dtFreeNavMeshQuery(m_query);
-  dtFreeNavMesh(m_mesh);
-}
+NavMesh::~NavMesh() = default;
 
 int NavMesh::polygonCount() const {
   int count = 0;
-  const dtNavMesh& mesh = *m_mesh;
+  const dtNavMesh& mesh = *m_detour->mesh;
   for (int i = 0; i < mesh.getMaxTiles(); ++i)
     if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) count += tile->header->polyCount;
   return count;
@@ -200,7 +215,8 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, Vec3 halfExtents) const {
   const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(m_query->findNearestPoly(centre, extents, m_filter.get(), &ref, nearest)) || !ref)
+  const Detour& d = *m_detour;
+  if (dtStatusFailed(d.query->findNearestPoly(centre, extents, &d.filter, &ref, nearest)) || !ref)
     return std::nullopt;
   Vec3 out;
   copy(nearest, out);
@@ -213,29 +229,91 @@ NavPath NavMesh::findPath(Vec3 from, Vec3 to, Vec3 fromExtents, Vec3 toExtents) 
   const float target[3] = {to.x, to.y, to.z};
   const float startExtents[3] = {fromExtents.x, fromExtents.y, fromExtents.z};
   const float targetExtents[3] = {toExtents.x, toExtents.y, toExtents.z};
+  const Detour& d = *m_detour;
   dtPolyRef startRef = 0, endRef = 0;
   float startPos[3], endPos[3];
-  m_query->findNearestPoly(start, startExtents, m_filter.get(), &startRef, startPos);
-  m_query->findNearestPoly(target, targetExtents, m_filter.get(), &endRef, endPos);
+  d.query->findNearestPoly(start, startExtents, &d.filter, &startRef, startPos);
+  d.query->findNearestPoly(target, targetExtents, &d.filter, &endRef, endPos);
   if (!startRef || !endRef) return path;
 
   dtPolyRef polys[kMaxPathPolygons];
   int count = 0;
   const dtStatus status =
-      m_query->findPath(startRef, endRef, startPos, endPos, m_filter.get(), polys, &count, kMaxPathPolygons);
+      d.query->findPath(startRef, endRef, startPos, endPos, &d.filter, polys, &count, kMaxPathPolygons);
   if (dtStatusFailed(status) || count == 0) return path;
   const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
-  if (partial) m_query->closestPointOnPoly(polys[count - 1], endPos, endPos, nullptr);
+  if (partial) d.query->closestPointOnPoly(polys[count - 1], endPos, endPos, nullptr);
 
   float corners[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef refs[kMaxCorners];
   int cornerCount = 0;
-  m_query->findStraightPath(startPos, endPos, polys, count, corners, flags, refs, &cornerCount, kMaxCorners);
+  d.query->findStraightPath(startPos, endPos, polys, count, corners, flags, refs, &cornerCount, kMaxCorners);
   path.corners.resize(static_cast<std::size_t>(cornerCount));
   for (int i = 0; i < cornerCount; ++i) copy(corners + 3 * i, path.corners[static_cast<std::size_t>(i)]);
   path.status = partial ? PathStatus::Partial : PathStatus::Complete;
   return path;
+}
+
+struct NavCorridor::Detour {
+  dtPathCorridor corridor;
+  Detour() { corridor.init(kMaxCorridorPolygons); }
+};
+
+NavCorridor::NavCorridor() : m(std::make_unique<Detour>()) {}
+
+NavCorridor::~NavCorridor() = default;
+
+Vec3 NavCorridor::position() const { return toVec(m->corridor.getPos()); }
+
+bool NavCorridor::place(const NavMesh& mesh, Vec3 p, Vec3 reach) {
+  const NavMesh::Detour& d = *mesh.m_detour;
+  const float centre[3] = {p.x, p.y, p.z};
+  const float extents[3] = {reach.x, reach.y, reach.z};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  d.query->findNearestPoly(centre, extents, &d.filter, &ref, nearest);
+  if (!ref) return false;
+  m->corridor.reset(ref, nearest);
+  return true;
+}
+
+PathStatus NavCorridor::plan(const NavMesh& mesh, Vec3 target, Vec3 reach, Vec3& end) {
+  const NavMesh::Detour& d = *mesh.m_detour;
+  const float goal[3] = {target.x, target.y, target.z};
+  const float extents[3] = {reach.x, reach.y, reach.z};
+  dtPolyRef endRef = 0;
+  float endPos[3];
+  d.query->findNearestPoly(goal, extents, &d.filter, &endRef, endPos);
+  if (!endRef) return PathStatus::None;
+
+  dtPolyRef polys[kMaxCorridorPolygons];
+  int count = 0;
+  const dtStatus status = d.query->findPath(m->corridor.getFirstPoly(), endRef, m->corridor.getPos(), endPos,
+                                            &d.filter, polys, &count, kMaxCorridorPolygons);
+  if (dtStatusFailed(status) || count == 0) return PathStatus::None;
+  const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+  // An unreachable target: the path ends at the reachable point nearest to it.
+  if (partial) d.query->closestPointOnPoly(polys[count - 1], endPos, endPos, nullptr);
+  m->corridor.setCorridor(endPos, polys, count);
+  end = toVec(endPos);
+  return partial ? PathStatus::Partial : PathStatus::Complete;
+}
+
+void NavCorridor::corners(const NavMesh& mesh, std::vector<Vec3>& out) const {
+  const NavMesh::Detour& d = *mesh.m_detour;
+  float verts[kMaxCorridorCorners * 3];
+  unsigned char flags[kMaxCorridorCorners];
+  dtPolyRef polys[kMaxCorridorCorners];
+  const int count = m->corridor.findCorners(verts, flags, polys, kMaxCorridorCorners, d.query, &d.filter);
+  out.clear();
+  for (int i = 0; i < count; ++i) out.push_back(toVec(verts + 3 * i));
+}
+
+void NavCorridor::moveTowards(const NavMesh& mesh, Vec3 target) {
+  const NavMesh::Detour& d = *mesh.m_detour;
+  const float to[3] = {target.x, target.y, target.z};
+  m->corridor.movePosition(to, d.query, &d.filter);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// The navigation mesh of a level, built with Recast from the triangles of its fixed colliders,
-// and the Detour queries on it. Used inside the navigation folder only: game code asks the
-// NavigationWorld and its agents.
+// The navigation mesh of a level, built from the triangles of its fixed colliders, the path
+// queries on it and the corridor an agent walks along. Used inside the navigation folder
+// only: game code asks the NavigationWorld and its agents.
 #pragma once
 
 #include <memory>
@@ -10,10 +10,6 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Primitive.h"
-
-class dtNavMesh;
-class dtNavMeshQuery;
-class dtQueryFilter;
 
 namespace platform {
 
@@ -68,15 +64,39 @@ class NavMesh {
   // The way from one point to another; Partial ends as near the target as the mesh reaches.
   NavPath findPath(Vec3 from, Vec3 to, Vec3 fromExtents, Vec3 toExtents) const;
 
-  dtNavMeshQuery& query() const { return *m_query; }
-  const dtQueryFilter& filter() const { return *m_filter; }
 
  private:
-  NavMesh() = default;
+  friend class NavCorridor;
+  struct Detour;
+  NavMesh();
   NavMeshParameters m_parameters;
-  dtNavMesh* m_mesh = nullptr;
-  dtNavMeshQuery* m_query = nullptr;
-  std::unique_ptr<dtQueryFilter> m_filter;
+  std::unique_ptr<Detour> m_detour;
+};
+
+// Where a walker stands on the mesh and the polygons of the way it follows; it keeps to the
+// mesh as it moves. Only meaningful with the mesh it was placed on.
+class NavCorridor {
+ public:
+  NavCorridor();
+  ~NavCorridor();
+  NavCorridor(const NavCorridor&) = delete;
+  NavCorridor& operator=(const NavCorridor&) = delete;
+
+  Vec3 position() const;
+  // Stands at the mesh point nearest `p` within `reach` on each axis, with no path; false
+  // when the mesh is not that near.
+  bool place(const NavMesh& mesh, Vec3 p, Vec3 reach);
+  // A way to the mesh point nearest `target` (within `reach`), Partial when it ends short of
+  // it; None (and the path kept as it was) when there is none. `end` gets where it ends.
+  PathStatus plan(const NavMesh& mesh, Vec3 target, Vec3 reach, Vec3& end);
+  // The turns of the path still ahead, ending at its end.
+  void corners(const NavMesh& mesh, std::vector<Vec3>& out) const;
+  // Slides along the mesh towards `target`, staying on the path.
+  void moveTowards(const NavMesh& mesh, Vec3 target);
+
+ private:
+  struct Detour;
+  std::unique_ptr<Detour> m;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 
 namespace platform {
 
@@ -21,13 +22,17 @@ NavMeshParameters NavigationWorld::parameters() const {
   return {};
 }
 
-// The same shapes the physics world sees: fixed, solid, enabled colliders.
+// Whether a collider shapes the mesh: an enabled, solid one that nothing moves (no body on its
+// object or an object above it, not a character) and that is not marked to be ignored.
+static bool shapesTheMesh(const Collider& c) {
+  return c.isActiveAndEnabled() && !c.trigger && c.navigation != NavigationRole::Ignored &&
+         !c.object().getComponentInParent<RigidBody>() && !dynamic_cast<const CharacterCapsule*>(&c);
+}
+
 NavGeometry NavigationWorld::collectGeometry() const {
   NavGeometry geometry;
-  for (Collider* c : engine().scene().findComponents<Collider>()) {
-    if (!c->isActiveAndEnabled() || c->trigger || c->attachedBody() || dynamic_cast<CharacterCapsule*>(c)) continue;
-    geometry.add(c->worldMesh(), c->walkable);
-  }
+  for (Collider* c : engine().scene().findComponents<Collider>())
+    if (shapesTheMesh(*c)) geometry.add(c->worldMesh(), c->navigation == NavigationRole::Walkable);
   return geometry;
 }
 

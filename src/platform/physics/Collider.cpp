@@ -13,10 +13,15 @@ namespace platform {
 
 static const EnumRegistration<Axis> axisNames("Axis", {{"X", Axis::X}, {"Y", Axis::Y}, {"Z", Axis::Z}});
 
+static const EnumRegistration<NavigationRole> navigationRoleNames("NavigationRole",
+                                                                  {{"Obstacle", NavigationRole::Obstacle},
+                                                                   {"Walkable", NavigationRole::Walkable},
+                                                                   {"Ignored", NavigationRole::Ignored}});
+
 static const Registration<Collider> colliderType("Collider", [](auto& t) {
   t.field("center", &Collider::center);
   t.field("trigger", &Collider::trigger);
-  t.field("walkable", &Collider::walkable);
+  t.field("navigation", &Collider::navigation);
 });
 
 static Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }

@@ -16,6 +16,11 @@ struct ColliderProxy;
 
 enum class Axis { X, Y, Z };
 
+// What the navigation mesh makes of a fixed, solid collider. Whatever moves (a collider with
+// a body on its object or above it) and whatever is ignored is left out, so that agents plan
+// through doors that a character opens or breaks.
+enum class NavigationRole { Obstacle, Walkable, Ignored };
+
 // The shape a collider stands for, in its object's space before the object's scale.
 struct ColliderGeometry {
   enum class Kind { Box, Sphere, Capsule, Mesh };
@@ -39,9 +44,8 @@ class Collider : public Component {
  public:
   Vec3 center;
   bool trigger = false;
-  // Navigation may walk on it when it is fixed (floors, stairs, ramps); every other fixed,
-  // solid collider only blocks the way.
-  bool walkable = false;
+  // Floors, stairs and ramps are Walkable; walls and furniture stay Obstacles.
+  NavigationRole navigation = NavigationRole::Obstacle;
 
   int layer() const;
   const std::string& tag() const;

@@ -20,7 +20,7 @@ Vec3 horizontal(Vec3 v) { return {v.x, 0, v.z}; }
 
 SceneObject& makeFloor(const std::string& name, Vec3 centre, Vec3 size) {
   SceneObject& floor = makeBox(name, centre - Vec3{0, size.y / 2, 0}, size);
-  floor.getComponent<BoxCollider>()->walkable = true;
+  floor.getComponent<BoxCollider>()->navigation = NavigationRole::Walkable;
   return floor;
 }
 
@@ -179,13 +179,57 @@ TEST_F(NavAgentTest, PathQueriesOnTheWorld) {
   EXPECT_FALSE(world().nearestPoint({500, 0, 0}));
 }
 
+// Two rooms either side of a wall along x = 0 whose doorway (|z| < 1) is closed by a door
+// collider; what the door is decides whether the way through the doorway is open.
+struct DoorCase {
+  const char* name;
+  void (*make)(SceneObject& door);
+  bool passes;
+};
+
+TEST(NavigationRoleTest, MovableAndIgnoredCollidersLeaveTheDoorwayOpen) {
+  const DoorCase cases[] = {
+      {"kinematic body", [](SceneObject& door) { addBody(door, true); }, true},
+      {"dynamic body", [](SceneObject& door) { addBody(door).gravity = false; }, true},
+      {"body on the hinge above",
+       [](SceneObject& door) {
+         SceneObject& hinge = engine().scene().createObject("Hinge");
+         addBody(hinge, true);
+         door.transform().setParent(&hinge.transform());
+       },
+       true},
+      {"ignored", [](SceneObject& door) { door.getComponent<BoxCollider>()->navigation = NavigationRole::Ignored; },
+       true},
+      {"obstacle", [](SceneObject&) {}, false},
+  };
+  for (const DoorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine t;
+    makeFloor("Floor", {0, 0, 0}, {16, 1, 8});
+    for (float side : {-1.0f, 1.0f})
+      makeBox("Wall", {0, 1.5f, side * 2.5f}, {0.3f, 3, 3}).getComponent<BoxCollider>()->navigation =
+          NavigationRole::Obstacle;
+    c.make(makeBox("Door", {0, 1.25f, 0}, {0.2f, 2.5f, 2}));
+    NavigationWorld& world = t->system<NavigationWorld>();
+    ASSERT_TRUE(world.rebuild());
+    const NavPath path = world.findPath({-5, 0, 0}, {5, 0, 0});
+    if (c.passes) {
+      EXPECT_EQ(path.status, PathStatus::Complete);
+      EXPECT_LT(path.length(), 10.5f);  // straight through the doorway
+    } else {
+      EXPECT_EQ(path.status, PathStatus::Partial);
+      EXPECT_LT(path.corners.back().x, 0);
+    }
+  }
+}
+
 TEST(NavMeshLevelTest, BuiltWhenTheLevelLoadsFromItsWalkableColliders) {
   TestEngine t;
   t.writeLevelList({"Yard"});
   t.writeData("levels/Yard.json", R"({"objects": [
     {"name": "Settings", "components": [{"type": "NavMeshSettings", "agentRadius": 0.3, "agentHeight": 1.8}]},
     {"name": "Ground", "position": [0, -0.5, 0],
-     "components": [{"type": "BoxCollider", "size": [12, 1, 12], "walkable": true}]},
+     "components": [{"type": "BoxCollider", "size": [12, 1, 12], "navigation": "Walkable"}]},
     {"name": "Crate", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [2, 1, 2]}]},
     {"name": "Dog", "position": [-4, 0, 0], "components": [{"type": "NavAgent", "speed": 2, "stoppingDistance": 0.2}]}
   ]})");

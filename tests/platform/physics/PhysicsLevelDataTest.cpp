@@ -23,7 +23,7 @@ TEST(PhysicsLevelDataTest, LevelDataSetsEveryPhysicsComponent) {
   TestEngine t;
   ASSERT_TRUE(loadLevel(t, R"(
     {"name": "Door", "layer": 3, "components": [
-      {"type": "BoxCollider", "size": [1, 2, 0.1], "center": [0, 1, 0], "walkable": true},
+      {"type": "BoxCollider", "size": [1, 2, 0.1], "center": [0, 1, 0], "navigation": "Walkable"},
       {"type": "RigidBody", "mass": 20, "kinematic": true, "gravity": false, "linearDamping": 0.5, "angularDamping": 0.2}]},
     {"name": "Zone", "components": [{"type": "SphereCollider", "radius": 3, "trigger": true}]},
     {"name": "Pipe", "components": [{"type": "CapsuleCollider", "radius": 0.1, "height": 4, "axis": "X"}]},
@@ -35,7 +35,7 @@ TEST(PhysicsLevelDataTest, LevelDataSetsEveryPhysicsComponent) {
   auto* door = scene.find("Door")->getComponent<BoxCollider>();
   EXPECT_EQ(door->size, (Vec3{1, 2, 0.1f}));
   EXPECT_EQ(door->center, (Vec3{0, 1, 0}));
-  EXPECT_TRUE(door->walkable);
+  EXPECT_EQ(door->navigation, NavigationRole::Walkable);
   EXPECT_EQ(door->layer(), 3);
   auto* body = scene.find("Door")->getComponent<RigidBody>();
   EXPECT_EQ(body->mass, 20);
