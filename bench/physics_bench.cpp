@@ -170,6 +170,11 @@ class BulletLevel {
     capsule.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(kCapsuleStart)));
     world.addCollisionObject(&capsule, btBroadphaseProxy::KinematicFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    addCrates(crates);
+    // The engine level's first frame.
+    world.stepSimulation(Clock::kFixedDeltaTime, 0);
+  }
+  void addCrates(bool crates) {
     if (crates)
       for (Vec3 drop : crateDrops()) {
         auto& compound = compounds.emplace_back(std::make_unique<btCompoundShape>());
@@ -309,12 +314,16 @@ class BulletCapsule {
   Vec3 pushOut(Vec3 centre) const {
     btCollisionObject probe;
     probe.setCollisionShape(&m_level.capsuleShape);
-    for (int i = 0; i < 4; ++i) {
+    float budget = kCapsuleRadius;  // the engine leaves an overlap by at most a radius per move
+    for (int i = 0; i < 4 && budget > 1e-4f; ++i) {
       probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
       PushOut push(probe, m_level.capsule);
       m_level.world.contactTest(&probe, push);
-      if (push.deepest.length() < 1e-4f) break;
-      centre += push.deepest;
+      const float length = push.deepest.length();
+      if (length < 1e-4f) break;
+      const float taken = std::min(length, budget);
+      centre += push.deepest * (taken / length);
+      budget -= taken;
     }
     return centre;
   }

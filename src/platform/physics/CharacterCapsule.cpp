@@ -72,14 +72,17 @@ struct CharacterCapsule::Pass {
 ColliderGeometry CharacterCapsule::geometry() const {
   ColliderGeometry g;
   g.kind = ColliderGeometry::Kind::Capsule;
-  g.center = center;
+  g.center = m_shapeCenter;
   g.radius = radius;
-  g.height = height;
+  g.height = m_shapeHeight;
   g.axis = Axis::Y;
   return g;
 }
 
 void CharacterCapsule::onEnable() {
+  // Placed by level data or code while it was off: it takes its fields as they are.
+  m_shapeHeight = height;
+  m_shapeCenter = center;
   Collider::onEnable();
   engine().steppedPoses().track(transform());
 }
@@ -89,7 +92,50 @@ void CharacterCapsule::onDisable() {
   Collider::onDisable();
 }
 
-CharacterCapsule::Shape CharacterCapsule::shape() const {
+// Moves each end ball of the capsule from where it is to where the fields put it, stopping a
+// skin short of anything in the way; the shape it reaches is the one the world sees.
+void CharacterCapsule::growTowardsFields(PhysicsWorld& world) {
+  if (m_shapeHeight == height && m_shapeCenter == center) return;
+  const float oldHeight = m_shapeHeight;
+  const Vec3 oldCenter = m_shapeCenter;
+  m_shapeHeight = height;
+  m_shapeCenter = center;
+  const Shape wanted = shape(world);
+  const Vec3 wantedCentre = worldCenter();
+  m_shapeHeight = oldHeight;
+  m_shapeCenter = oldCenter;
+  const Shape now = shape(world);
+  const Vec3 nowCentre = worldCenter();
+
+  const Vec3 up = Vec3::up();
+  bool blocked = false;
+  const auto reach = [&](Vec3 from, Vec3 to) {
+    const Vec3 way = to - from;
+    const float length = way.length();
+    if (length <= kShortestMove) return to;
+    const auto hit = world.sphereCast(from, wanted.radius, way / length, length + wanted.skin, wanted.solids);
+    if (!hit) return to;
+    blocked = true;
+    return from + way / length * clamp(hit->distance - wanted.skin, 0.0f, length);
+  };
+  const Vec3 bottom = reach(nowCentre - up * now.halfSegment, wantedCentre - up * wanted.halfSegment);
+  const Vec3 top = reach(nowCentre + up * now.halfSegment, wantedCentre + up * wanted.halfSegment);
+  if (!blocked) {
+    m_shapeHeight = height;
+    m_shapeCenter = center;
+    world.refresh(*this);
+    return;
+  }
+  const Vec3 objectScale = transform().lossyScale();
+  const float verticalScale = std::max(std::fabs(objectScale.y), kShortestMove);
+  // Back into the object's space: the middle of the ends and the length between them.
+  const Vec3 offset = transform().rotation().inverse() * ((bottom + top) * 0.5f - transform().position());
+  m_shapeCenter = {center.x, offset.y / (objectScale.y != 0 ? objectScale.y : 1), center.z};
+  m_shapeHeight = std::min(height, (distance(bottom, top) + 2 * wanted.radius) / verticalScale);
+  world.refresh(*this);
+}
+
+CharacterCapsule::Shape CharacterCapsule::shape(PhysicsWorld& world) const {
   const ColliderGeometry g = worldGeometry();
   Shape s;
   s.radius = std::max(g.radius, kShortestMove);
@@ -97,7 +143,7 @@ CharacterCapsule::Shape CharacterCapsule::shape() const {
   s.skin = std::max(0.0f, skinWidth);
   s.stepOffset = std::max(0.0f, stepOffset);
   s.solids = {LayerMask::everything(), TriggerQuery::Ignore, &object()};
-  s.world = &engine().system<PhysicsWorld>();
+  s.world = &world;
   return s;
 }
 
@@ -113,7 +159,8 @@ MoveFlags CharacterCapsule::Move(Vec3 delta) {
   if (!isActiveAndEnabled() || !finite(delta)) return MoveFlags::None;
   PhysicsWorld& world = engine().system<PhysicsWorld>();
   world.refresh(*this);
-  const Shape s = shape();
+  growTowardsFields(world);
+  const Shape s = shape(world);
   const Vec3 start = worldCenter();
   const Vec3 from = pushOut(s, start);
   const float lift = isGrounded() && horizontal(delta).length() > kShortestMove ? s.stepOffset : 0.0f;
@@ -131,12 +178,18 @@ MoveFlags CharacterCapsule::Move(Vec3 delta) {
   return m_flags;
 }
 
+// Out of what the capsule overlaps along the contact normals, by at most a radius per move so
+// that a deep overlap is left over a few frames instead of in one jump.
 Vec3 CharacterCapsule::pushOut(const Shape& s, Vec3 centre) const {
   const Vec3 half = Vec3::up() * s.halfSegment;
-  for (int i = 0; i < kPushOutIterations; ++i) {
+  float budget = s.radius;
+  for (int i = 0; i < kPushOutIterations && budget > kPushOutTolerance; ++i) {
     const Vec3 push = s.world->capsulePushOut(centre - half, centre + half, s.radius, s.solids);
-    if (push.length() < kPushOutTolerance) break;
-    centre += push;
+    const float length = push.length();
+    if (length < kPushOutTolerance) break;
+    const float taken = std::min(length, budget);
+    centre += push * (taken / length);
+    budget -= taken;
   }
   return centre;
 }

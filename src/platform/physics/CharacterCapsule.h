@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class PhysicsWorld;
+
 class CharacterCapsule : public Collider {
  public:
   float height = 2;  // end to end, caps included
@@ -20,7 +22,10 @@ class CharacterCapsule : public Collider {
   float skinWidth = 0.08f;
 
   // Moves by `delta` (world units) as far as the level allows and reports which sides touched
-  // something. Changes of height and centre take effect here. A disabled capsule stays put.
+  // something. Changes of height and centre take effect here, as far as there is room: a
+  // capsule standing up under a low ceiling grows only to the ceiling, and the rest of the way
+  // at later moves once there is room. An overlap it starts in is left by at most a radius per
+  // move along the contact normals. A disabled capsule stays put.
   MoveFlags Move(Vec3 delta);
 
   MoveFlags flags() const { return m_flags; }
@@ -28,6 +33,7 @@ class CharacterCapsule : public Collider {
   // The last move divided by the frame time it was made in.
   Vec3 velocity() const { return m_velocity; }
 
+  // The shape the capsule takes up now: the fields once they have been reached.
   ColliderGeometry geometry() const override;
   // Registered with the stepped poses while enabled: its moves are drawn between steps.
   void onEnable() override;
@@ -38,7 +44,8 @@ class CharacterCapsule : public Collider {
   struct Pass;
   enum class Phase { Up, Side, Down };
 
-  Shape shape() const;
+  Shape shape(PhysicsWorld& world) const;
+  void growTowardsFields(PhysicsWorld& world);
   Pass attempt(const Shape& s, Vec3 start, Vec3 delta, float lift) const;
   Vec3 slide(const Shape& s, Vec3 from, Vec3 displacement, Phase phase, float requested, Pass& pass) const;
   Vec3 pushOut(const Shape& s, Vec3 centre) const;
@@ -49,6 +56,9 @@ class CharacterCapsule : public Collider {
 
   MoveFlags m_flags = MoveFlags::None;
   Vec3 m_velocity;
+  // The height and centre the capsule has reached, which may lag the fields.
+  float m_shapeHeight = 2;
+  Vec3 m_shapeCenter;
 };
 
 }  // namespace platform

@@ -105,7 +105,7 @@ RigidBody* Collider::attachedBody() const {
 ColliderGeometry Collider::worldGeometry() const { return scaledGeometry(geometry(), transform().lossyScale()); }
 
 Vec3 Collider::worldCenter() const {
-  return transform().position() + transform().rotation() * scale(center, transform().lossyScale());
+  return transform().position() + transform().rotation() * scale(geometry().center, transform().lossyScale());
 }
 
 TriangleMesh Collider::worldMesh() const {

@@ -602,10 +602,11 @@ struct PhysicsWorld::Impl {
     p.rotation = rotation;
     p.centre = centreOf(p);
     noteMoving(p);
-    wakeAround(*p.standalone);
+    // The capsule is an awake kinematic object: Bullet wakes whatever it touches by itself.
+    if (!p.capsule) wakeAround(*p.standalone);
     p.standalone->setWorldTransform(pose(p.centre, rotation));
     world.updateSingleAabb(p.standalone.get());
-    wakeAround(*p.standalone);
+    if (!p.capsule) wakeAround(*p.standalone);
   }
 
   // ---- bodies ----
@@ -735,9 +736,10 @@ struct PhysicsWorld::Impl {
     const bool ownMove = synced && fresh.empty() && syncedChanges + 1 == latest && t.lastChange() == latest &&
                          t.childCount() == 0 && (!t.parent() || t.parent()->lastChange() < latest);
     if (!ownMove) return;
-    for (Collider* c : object.getComponents<Collider>())
-      if (c->m_proxy) syncCollider(*c->m_proxy);
-    if (BodyProxy* b = registeredBodyOf(object)) syncBody(*b);
+    for (const auto& component : object.components()) {
+      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->m_proxy) syncCollider(*c->m_proxy);
+      if (auto* b = dynamic_cast<RigidBody*>(component.get()); b && b->m_proxy) syncBody(*b->m_proxy);
+    }
     syncedChanges = latest;
   }
 

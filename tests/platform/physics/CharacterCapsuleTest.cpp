@@ -264,4 +264,89 @@ TEST_F(CharacterCapsuleTest, PushedOutOfWhatItStartsIn) {
   EXPECT_NEAR(position().y, kStandingY, kTolerance);
 }
 
+
+// Where the capsule starts out of place and the moves it is then given.
+struct OverlapCase {
+  const char* name;
+  void (*setUp)(SceneObject& player, CharacterCapsule& capsule);
+  Vec3 step;
+};
+
+// How deep the capsule, as the world sees it, stands in solid colliders.
+float depthInSolids(PhysicsWorld& world, const CharacterCapsule& capsule) {
+  const Bounds b = capsule.bounds();
+  const Vec3 c = b.center();
+  const float r = capsule.radius;
+  return world
+      .capsulePushOut({c.x, b.min.y + r, c.z}, {c.x, b.max.y - r, c.z}, r,
+                      {LayerMask::everything(), TriggerQuery::Ignore, &capsule.object()})
+      .length();
+}
+
+TEST(CharacterCapsuleOverlapTest, OverlapsAreLeftSmoothlyAndNoMoveEndsInsideSolids) {
+  constexpr float kInside = 0.01f;
+  constexpr float kSlope = 30;
+  const OverlapCase cases[] = {
+      {"stands up under a low ceiling",
+       [](SceneObject& player, CharacterCapsule& capsule) {
+         makeBox("Ceiling", {0, 1.6f, 0}, {10, 0.4f, 10});  // underside at 1.4
+         capsule.height = 1;
+         capsule.center = {0, -0.5f, 0};
+         for (int i = 0; i < 3; ++i) capsule.Move(kGravityStep);
+         capsule.height = 2;
+         capsule.center = Vec3::zero();
+       },
+       kGravityStep},
+      {"spawned overlapping a wall",
+       [](SceneObject& player, CharacterCapsule&) {
+         makeBox("Wall", {0.8f, 2, 0}, {1, 4, 4});  // 0.2 into the capsule
+       },
+       Vec3{0.03f, 0, 0} + kGravityStep},
+      {"spawned overlapping a slope",
+       [](SceneObject& player, CharacterCapsule&) {
+         const float angle = kSlope * kDegToRad;
+         const Vec3 along{std::cos(angle), std::sin(angle), 0};
+         const Vec3 normal{-std::sin(angle), std::cos(angle), 0};
+         SceneObject& ramp = makeBox("Ramp", Vec3{2, 0, 0} + along * 4 - normal * 0.25f, {8, 0.5f, 4});
+         ramp.transform().setEulerAngles({0, 0, kSlope});
+         const Vec3 lowBall = Vec3{2, 0, 0} + along * 3 + normal * (0.5f - 0.15f);
+         player.transform().setPosition(lowBall + Vec3::up() * 0.5f);
+       },
+       Vec3{0.03f, 0, 0} + kGravityStep},
+  };
+  for (const OverlapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine t;
+    makeBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    SceneObject& body = t->scene().createObject("Player");
+    body.transform().setPosition({0, kStandingY, 0});
+    auto& character = body.addComponent<CharacterCapsule>();
+    c.setUp(body, character);
+    PhysicsWorld& w = t->system<PhysicsWorld>();
+    for (int i = 0; i < 30; ++i) {
+      const Vec3 before = body.transform().position();
+      character.Move(c.step);
+      EXPECT_LT(depthInSolids(w, character), kInside) << "after move " << i;
+      EXPECT_LE(distance(before, body.transform().position()), c.step.length() + character.radius + kTolerance)
+          << "move " << i;
+    }
+  }
+}
+
+TEST_F(CharacterCapsuleTest, StandingUpUnderACeilingGrowsOnlyToItAndTheRestOnceClear) {
+  makeBox("Ceiling", {0, 1.6f, 0}, {4, 0.4f, 4});  // underside at 1.4, ends at x = 2
+  capsule.height = 1;
+  capsule.center = {0, -0.5f, 0};
+  settle();
+  capsule.height = 2;
+  capsule.center = Vec3::zero();
+  capsule.Move(kGravityStep);
+  EXPECT_NEAR(position().y, kStandingY, kTolerance);  // the feet stay on the floor
+  EXPECT_NEAR(capsule.bounds().max.y, 1.4f - kSkin, kTolerance);
+  walk({0.1f, 0, 0}, 40);
+  EXPECT_GT(position().x, 3);
+  EXPECT_NEAR(capsule.bounds().size().y, 2, kTolerance);
+  EXPECT_NEAR(capsule.bounds().min.y, kSkin, kTolerance);
+}
+
 }  // namespace
