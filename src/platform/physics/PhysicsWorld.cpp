@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -45,6 +46,8 @@ constexpr float kTriggerTouch = 1e-4f;
 // A sweep hit whose normal does not face against the motion is a surface being left.
 constexpr float kFacingEpsilon = 1e-4f;
 constexpr float kReachMargin = 1;
+constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kCacheLine = 64;
 
 btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -594,6 +597,7 @@ struct PhysicsWorld::Impl {
     if (c.trigger != p.trigger || bodyTaking(p) != p.body) return rebind(p);
     const ColliderGeometry local = c.geometry();
     if (!(local == p.local) || !(scaledGeometry(local, c.transform().lossyScale()) == p.geometry)) return rebind(p);
+    watched[p.watchIndex].local = local;
     if (!p.standalone) return;
     Vec3 position = p.position;
     Quat rotation = p.rotation;
@@ -656,7 +660,7 @@ struct PhysicsWorld::Impl {
     world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
   }
 
-  void syncBody(BodyProxy& b) {
+  void syncBody(BodyProxy& b, bool moved = true) {
     b.syncedAt = Transform::changeCount();
     const RigidBody& r = *b.body;
     if (!(settingsOf(r) == b.settings)) {
@@ -664,6 +668,7 @@ struct PhysicsWorld::Impl {
       applySettings(b);
       world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
     }
+    if (!moved) return;
     Vec3 position = b.position;
     Quat rotation = b.rotation;
     if (!takePose(r.transform(), position, rotation) || (position == b.position && rotation == b.rotation)) return;
@@ -686,28 +691,46 @@ struct PhysicsWorld::Impl {
   static bool sameShape(const Watched& w) {
     const ColliderGeometry& g = w.local;
     const Collider& c = *w.collider;
-    if (c.center != g.center) return false;
+    if (!sameBits(c.center, g.center)) return false;
     switch (w.kind) {
       case ProxyKind::Box:
-        return static_cast<const BoxCollider&>(c).size == g.size;
+        return sameBits(static_cast<const BoxCollider&>(c).size, g.size);
       case ProxyKind::Sphere:
-        return static_cast<const SphereCollider&>(c).radius == g.radius;
+        return sameBits(static_cast<const SphereCollider&>(c).radius, g.radius);
       case ProxyKind::Other:
         break;
     }
     return c.geometry() == g;
   }
 
+  // Bit for bit, which is quicker than comparing floats; the copy is always taken from the field.
+  template <class T>
+  static bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+
+  // Colliders lie all over memory; reading them a few places ahead keeps the scan from
+  // waiting on each one in turn.
+  static void prefetch(const Collider* c) {
+    const char* bytes = reinterpret_cast<const char*>(c);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + kCacheLine);
+  }
+
   // Every collider's fields, and the poses of those that moved since the last look.
   void syncAll() {
     const bool moved = !synced || Transform::changeCount() != syncedChanges;
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-      const Watched& w = watched[i];
+    // Syncing rebuilds entries in place but never adds or removes any.
+    const Watched* const all = watched.data();
+    const std::size_t count = watched.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count) prefetch(all[i + kPrefetchAhead].collider);
+      const Watched& w = all[i];
       const Collider& c = *w.collider;
       if ((moved && c.transform().lastChange() > w.proxy->syncedAt) || c.trigger != w.trigger || !sameShape(w))
         syncCollider(*w.proxy);
     }
-    for (auto& b : bodies) syncBody(*b);
+    for (auto& b : bodies) syncBody(*b, moved);
     syncedChanges = Transform::changeCount();
     synced = true;
     fresh.clear();
