@@ -342,7 +342,9 @@ struct PairSet {
 struct Watched {
   const Collider* collider;
   ColliderProxy* proxy;
-  ColliderGeometry local;
+  Vec3 center;
+  Vec3 size;     // a box's
+  float radius;  // a ball's
   bool trigger;
   ProxyKind kind;
 };
@@ -507,7 +509,7 @@ struct PhysicsWorld::Impl {
     p.trigger = c.trigger;
     p.local = c.geometry();
     p.geometry = scaledGeometry(p.local, c.transform().lossyScale());
-    watched[p.watchIndex] = {&c, &p, p.local, p.trigger, p.kind};
+    watch(p);
     takePose(c.transform(), p.position, p.rotation);
     p.centre = centreOf(p);
   }
@@ -597,7 +599,8 @@ struct PhysicsWorld::Impl {
     if (c.trigger != p.trigger || bodyTaking(p) != p.body) return rebind(p);
     const ColliderGeometry local = c.geometry();
     if (!(local == p.local) || !(scaledGeometry(local, c.transform().lossyScale()) == p.geometry)) return rebind(p);
-    watched[p.watchIndex].local = local;
+    p.local = local;  // equal, but the scan compares bits
+    watch(p);
     if (!p.standalone) return;
     Vec3 position = p.position;
     Quat rotation = p.rotation;
@@ -689,18 +692,21 @@ struct PhysicsWorld::Impl {
   // of a level, are read directly: a call through the collider's table for each of them every
   // step costs more than the rest of the step.
   static bool sameShape(const Watched& w) {
-    const ColliderGeometry& g = w.local;
     const Collider& c = *w.collider;
-    if (!sameBits(c.center, g.center)) return false;
+    if (!sameBits(c.center, w.center)) return false;
     switch (w.kind) {
       case ProxyKind::Box:
-        return sameBits(static_cast<const BoxCollider&>(c).size, g.size);
+        return sameBits(static_cast<const BoxCollider&>(c).size, w.size);
       case ProxyKind::Sphere:
-        return sameBits(static_cast<const SphereCollider&>(c).radius, g.radius);
+        return sameBits(static_cast<const SphereCollider&>(c).radius, w.radius);
       case ProxyKind::Other:
         break;
     }
-    return c.geometry() == g;
+    return c.geometry() == w.proxy->local;
+  }
+
+  void watch(ColliderProxy& p) {
+    watched[p.watchIndex] = {p.collider, &p, p.local.center, p.local.size, p.local.radius, p.trigger, p.kind};
   }
 
   // Bit for bit, which is quicker than comparing floats; the copy is always taken from the field.
@@ -1116,7 +1122,7 @@ void PhysicsWorld::add(Collider& collider) {
                                                            : ProxyKind::Other;
   collider.m_proxy = proxy.get();
   proxy->watchIndex = m->watched.size();
-  m->watched.push_back({&collider, proxy.get(), {}, false, proxy->kind});
+  m->watched.push_back({&collider, proxy.get(), {}, {}, 0, false, proxy->kind});
   m->colliders.push_back(std::move(proxy));
   m->attach(*collider.m_proxy);
   m->fresh.push_back(collider.m_proxy);
