@@ -89,7 +89,7 @@ struct NavMesh::Detour {
 
 NavMesh::NavMesh() : m_detour(std::make_unique<Detour>()) {}
 
-void NavGeometry::add(const TriangleMesh& mesh, bool walkable) {
+void NavGeometry::add(const Triangles& mesh, bool walkable) {
   const int base = vertexCount();
   for (Vec3 p : mesh.positions) m_vertices.insert(m_vertices.end(), {p.x, p.y, p.z});
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {

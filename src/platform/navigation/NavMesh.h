@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/Primitive.h"
+#include "platform/physics/TriangleSource.h"
 
 namespace platform {
 
@@ -26,7 +26,7 @@ struct NavMeshParameters {
 // World-space triangles to build from; walkable ones may be walked on, the rest only block.
 class NavGeometry {
  public:
-  void add(const TriangleMesh& mesh, bool walkable);
+  void add(const Triangles& mesh, bool walkable);
   bool empty() const { return m_triangles.empty(); }
   int vertexCount() const { return static_cast<int>(m_vertices.size() / 3); }
   int triangleCount() const { return static_cast<int>(m_triangles.size() / 3); }

@@ -8,6 +8,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Primitive.h"
 
 namespace platform {
 
@@ -68,23 +69,25 @@ ColliderGeometry scaledGeometry(const ColliderGeometry& g, Vec3 lossyScale) {
   return out;
 }
 
-TriangleMesh geometryMesh(const ColliderGeometry& g) {
-  TriangleMesh mesh;
+static Triangles trianglesOf(const TriangleMesh& mesh) { return {mesh.positions, mesh.indices}; }
+
+Triangles geometryMesh(const ColliderGeometry& g) {
+  Triangles mesh;
   switch (g.kind) {
     case ColliderGeometry::Kind::Box:
-      mesh = buildPrimitiveMesh(PrimitiveKind::Box, g.size);
+      mesh = trianglesOf(buildPrimitiveMesh(PrimitiveKind::Box, g.size));
       break;
     case ColliderGeometry::Kind::Mesh:
-      mesh = buildPrimitiveMesh(g.mesh, g.size);
+      if (g.triangles) mesh = *g.triangles;
+      for (Vec3& p : mesh.positions) p = scale(p, g.size);
       break;
     case ColliderGeometry::Kind::Sphere:
-      mesh = buildPrimitiveMesh(PrimitiveKind::Sphere, Vec3::one() * (2 * g.radius));
+      mesh = trianglesOf(buildPrimitiveMesh(PrimitiveKind::Sphere, Vec3::one() * (2 * g.radius)));
       break;
     case ColliderGeometry::Kind::Capsule: {
       const float diameter = 2 * g.radius;
-      mesh = buildPrimitiveMesh(PrimitiveKind::Capsule, {diameter, std::max(g.height, diameter), diameter});
+      mesh = trianglesOf(buildPrimitiveMesh(PrimitiveKind::Capsule, {diameter, std::max(g.height, diameter), diameter}));
       for (Vec3& p : mesh.positions) p = alongAxis(p, g.axis);
-      for (Vec3& n : mesh.normals) n = alongAxis(n, g.axis);
       break;
     }
   }
@@ -108,12 +111,11 @@ Vec3 Collider::worldCenter() const {
   return transform().position() + transform().rotation() * scale(geometry().center, transform().lossyScale());
 }
 
-TriangleMesh Collider::worldMesh() const {
-  TriangleMesh mesh = geometryMesh(worldGeometry());
+Triangles Collider::worldMesh() const {
+  Triangles mesh = geometryMesh(worldGeometry());
   const Vec3 origin = transform().position();
   const Quat rotation = transform().rotation();
   for (Vec3& p : mesh.positions) p = origin + rotation * p;
-  for (Vec3& n : mesh.normals) n = rotation * n;
   return mesh;
 }
 
@@ -134,7 +136,7 @@ Bounds Collider::bounds() const {
     }
     case ColliderGeometry::Kind::Box:
     case ColliderGeometry::Kind::Mesh: {
-      const TriangleMesh mesh = worldMesh();
+      const Triangles mesh = worldMesh();
       if (mesh.positions.empty()) return Bounds::around(c);
       Bounds b = Bounds::around(mesh.positions.front());
       for (Vec3 p : mesh.positions) b.encapsulate(p);

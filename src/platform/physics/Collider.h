@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Bounds.h"
-#include "platform/render/Primitive.h"
+#include "platform/physics/TriangleSource.h"
 
 namespace platform {
 
@@ -26,11 +26,11 @@ struct ColliderGeometry {
   enum class Kind { Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::Box;
   Vec3 center;
-  Vec3 size = Vec3::one();  // box: full extents; mesh: the size of the object's mesh shape
+  Vec3 size = Vec3::one();  // box: full extents; mesh: the scale its triangles take
   float radius = 0.5f;      // sphere and capsule
   float height = 2;         // capsule: end to end, caps included
   Axis axis = Axis::Y;      // capsule
-  PrimitiveKind mesh = PrimitiveKind::Box;
+  std::shared_ptr<const Triangles> triangles;  // mesh: in the object's space
   bool operator==(const ColliderGeometry&) const = default;
 };
 
@@ -38,7 +38,7 @@ struct ColliderGeometry {
 // a round shape takes the largest scale across its round axes.
 ColliderGeometry scaledGeometry(const ColliderGeometry& g, Vec3 lossyScale);
 // Triangles of a scaled geometry in its object's space (centre applied).
-TriangleMesh geometryMesh(const ColliderGeometry& scaled);
+Triangles geometryMesh(const ColliderGeometry& scaled);
 
 class Collider : public Component {
  public:
@@ -54,7 +54,7 @@ class Collider : public Component {
   // World-space box around the collider as its object stands now.
   Bounds bounds() const;
   // The collider's surface in world space.
-  TriangleMesh worldMesh() const;
+  Triangles worldMesh() const;
   // The scaled geometry and the centre's world position, as the physics world sees them.
   ColliderGeometry worldGeometry() const;
   Vec3 worldCenter() const;

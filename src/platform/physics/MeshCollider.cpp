@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/render/MeshShape.h"
+#include "platform/physics/TriangleSource.h"
 
 namespace platform {
 
@@ -13,17 +13,12 @@ ColliderGeometry MeshCollider::geometry() const {
   ColliderGeometry g;
   g.kind = ColliderGeometry::Kind::Mesh;
   g.center = center;
-  if (const MeshShape* shape = object().getComponent<MeshShape>()) {
-    g.mesh = shape->shape;
-    g.size = shape->size;
-  } else {
-    g.size = Vec3::zero();
-  }
+  if (const TriangleSource* source = object().getComponent<TriangleSource>()) g.triangles = source->colliderTriangles();
   return g;
 }
 
 void MeshCollider::onEnable() {
-  if (!object().getComponent<MeshShape>()) {
+  if (!object().getComponent<TriangleSource>()) {
     engine().log().error(describe() + " has no MeshShape to take its triangles from");
     return;
   }

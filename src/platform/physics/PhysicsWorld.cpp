@@ -454,7 +454,7 @@ struct PhysicsWorld::Impl {
     if (!p.shape) {
       ColliderGeometry uncentred = p.geometry;
       uncentred.center = Vec3::zero();
-      const TriangleMesh mesh = geometryMesh(uncentred);
+      const Triangles mesh = geometryMesh(uncentred);
       if (mesh.indices.size() < 3) {
         p.shape = std::make_unique<btEmptyShape>();
       } else {

@@ -15,4 +15,14 @@ static const Registration<MeshShape> meshShapeType("MeshShape", [](auto& t) {
   t.field("size", &MeshShape::size);
 });
 
+std::shared_ptr<const Triangles> MeshShape::colliderTriangles() const {
+  if (!m_triangles || m_builtShape != shape || m_builtSize != size) {
+    TriangleMesh built = mesh();
+    m_triangles = std::make_shared<const Triangles>(Triangles{std::move(built.positions), std::move(built.indices)});
+    m_builtShape = shape;
+    m_builtSize = size;
+  }
+  return m_triangles;
+}
+
 }  // namespace platform
