@@ -1,8 +1,15 @@
-// Navigation figures: building the mesh of a house-sized level and planning paths across it.
+// Navigation figures: building the mesh of a house-sized level and planning paths across it,
+// the paths beside the same queries made straight on Detour over the same mesh (a pair ends in
+// /Engine and /Detour and prints the same `checksum`).
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <cmath>
 #include <random>
 
 #include "BenchEngine.h"
@@ -11,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 
 using namespace platform;
@@ -50,6 +58,7 @@ class House {
         }
   }
   NavigationWorld& world() { return m_engine->system<NavigationWorld>(); }
+  Scene& scene() { return m_engine->scene(); }
   std::mt19937 random{7};
 
  private:
@@ -83,23 +92,189 @@ void BM_NavMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
 
-void BM_PathQueries(benchmark::State& state) {
+// The same random pairs of points for both, and what a batch of paths adds up to.
+struct PathCourse {
+  std::mt19937 random{7};
+  std::uniform_real_distribution<float> coordinate{0.5f, kRooms * kRoomSize - 0.5f};
+  Vec3 point() { return {coordinate(random), 0, coordinate(random)}; }
+};
+
+double checksumOf(int complete, double length) { return complete + std::round(length); }
+
+void BM_PathQueries_Engine(benchmark::State& state) {
   House house;
   NavigationWorld& world = house.world();
   world.rebuild();
-  std::uniform_real_distribution<float> coordinate(0.5f, kRooms * kRoomSize - 0.5f);
-  int found = 0;
+  PathCourse course;
+  double checksum = -1;
   for (auto _ : state) {
+    int complete = 0;
+    double length = 0;
     for (int i = 0; i < kQueries; ++i) {
-      const Vec3 from{coordinate(house.random), 0, coordinate(house.random)};
-      const Vec3 to{coordinate(house.random), 0, coordinate(house.random)};
-      found += world.findPath(from, to).status == PathStatus::Complete;
+      const Vec3 from = course.point();
+      const Vec3 to = course.point();
+      const NavPath path = world.findPath(from, to);
+      complete += path.status == PathStatus::Complete;
+      length += path.length();
     }
+    if (checksum < 0) checksum = checksumOf(complete, length);
   }
-  state.counters["complete"] = static_cast<double>(found) / static_cast<double>(state.iterations() * kQueries);
+  state.counters["checksum"] = checksum;
   state.SetItemsProcessed(state.iterations() * kQueries);
 }
-BENCHMARK(BM_PathQueries)->Unit(benchmark::kMillisecond);
+
+// The engine's mesh built again straight with Recast from the same triangles and settings.
+class DetourHouse {
+ public:
+  explicit DetourHouse(House& house) {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::vector<unsigned char> walkable;
+    for (Collider* c : house.scene().findComponents<Collider>()) {
+      const Triangles mesh = c->worldMesh();
+      const int base = static_cast<int>(vertices.size() / 3);
+      for (Vec3 p : mesh.positions) vertices.insert(vertices.end(), {p.x, p.y, p.z});
+      for (std::uint32_t index : mesh.indices) triangles.push_back(base + static_cast<int>(index));
+      walkable.insert(walkable.end(), mesh.indices.size() / 3, c->navigation == NavigationRole::Walkable);
+    }
+    build(vertices, triangles, walkable);
+  }
+  ~DetourHouse() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+  }
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+
+ private:
+  void build(const std::vector<float>& v, const std::vector<int>& t, const std::vector<unsigned char>& walkable) {
+    const NavMeshParameters p{kAgentRadius};
+    const int vertexCount = static_cast<int>(v.size() / 3), triangleCount = static_cast<int>(t.size() / 3);
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = p.cellSize;
+    cfg.ch = p.cellHeight;
+    cfg.walkableSlopeAngle = p.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(p.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(p.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(p.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(v.data(), vertexCount, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    std::vector<unsigned char> areas(walkable.size(), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, v.data(), vertexCount, t.data(), triangleCount, areas.data());
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      if (!walkable[i]) areas[i] = RC_NULL_AREA;
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    rcRasterizeTriangles(&ctx, v.data(), vertexCount, t.data(), areas.data(), triangleCount, *solid, cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    rcCompactHeightfield* open = rcAllocCompactHeightfield();
+    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *open);
+    rcFreeHeightField(solid);
+    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open);
+    rcBuildDistanceField(&ctx, *open);
+    rcBuildRegions(&ctx, *open, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    rcContourSet* contours = rcAllocContourSet();
+    rcPolyMesh* polygons = rcAllocPolyMesh();
+    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+    rcBuildContours(&ctx, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours);
+    rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polygons);
+    rcBuildPolyMeshDetail(&ctx, *polygons, *open, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
+    for (int i = 0; i < polygons->npolys; ++i) polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    dtNavMeshCreateParams params{};
+    params.verts = polygons->verts;
+    params.vertCount = polygons->nverts;
+    params.polys = polygons->polys;
+    params.polyAreas = polygons->areas;
+    params.polyFlags = polygons->flags;
+    params.polyCount = polygons->npolys;
+    params.nvp = polygons->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = p.agentHeight;
+    params.walkableRadius = p.agentRadius;
+    params.walkableClimb = p.agentClimb;
+    rcVcopy(params.bmin, polygons->bmin);
+    rcVcopy(params.bmax, polygons->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    dtCreateNavMeshData(&params, &data, &size);
+    rcFreeCompactHeightfield(open);
+    rcFreeContourSet(contours);
+    rcFreePolyMesh(polygons);
+    rcFreePolyMeshDetail(detail);
+    mesh = dtAllocNavMesh();
+    mesh->init(data, size, DT_TILE_FREE_DATA);
+    query = dtAllocNavMeshQuery();
+    query->init(mesh, 2048);
+    filter.setIncludeFlags(1);
+  }
+};
+
+void BM_PathQueries_Detour(benchmark::State& state) {
+  House house;
+  DetourHouse detour(house);
+  dtNavMeshQuery& query = *detour.query;
+  constexpr int kMaxPolygons = 512, kMaxCorners = 256;
+  // The engine's reach: an agent's size round the start, NavigationWorld's round the target.
+  const float startReach[3] = {kAgentRadius * 2, 2, kAgentRadius * 2};
+  const float targetReach[3] = {NavigationWorld::kDestinationReach.x, NavigationWorld::kDestinationReach.y,
+                                NavigationWorld::kDestinationReach.z};
+  PathCourse course;
+  double checksum = -1;
+  for (auto _ : state) {
+    int complete = 0;
+    double length = 0;
+    for (int i = 0; i < kQueries; ++i) {
+      const Vec3 from = course.point();
+      const Vec3 to = course.point();
+      const float start[3] = {from.x, from.y, from.z}, target[3] = {to.x, to.y, to.z};
+      dtPolyRef startRef = 0, endRef = 0;
+      float startPos[3], endPos[3];
+      query.findNearestPoly(start, startReach, &detour.filter, &startRef, startPos);
+      query.findNearestPoly(target, targetReach, &detour.filter, &endRef, endPos);
+      if (!startRef || !endRef) continue;
+      dtPolyRef polys[kMaxPolygons];
+      int count = 0;
+      const dtStatus status =
+          query.findPath(startRef, endRef, startPos, endPos, &detour.filter, polys, &count, kMaxPolygons);
+      if (dtStatusFailed(status) || count == 0) continue;
+      const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+      if (partial) query.closestPointOnPoly(polys[count - 1], endPos, endPos, nullptr);
+      float corners[kMaxCorners * 3];
+      unsigned char flags[kMaxCorners];
+      dtPolyRef refs[kMaxCorners];
+      int cornerCount = 0;
+      query.findStraightPath(startPos, endPos, polys, count, corners, flags, refs, &cornerCount, kMaxCorners);
+      complete += !partial;
+      for (int k = 1; k < cornerCount; ++k)
+        length += distance(Vec3{corners[3 * k - 3], corners[3 * k - 2], corners[3 * k - 1]},
+                           Vec3{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]});
+    }
+    if (checksum < 0) checksum = checksumOf(complete, length);
+  }
+  state.counters["checksum"] = checksum;
+  state.SetItemsProcessed(state.iterations() * kQueries);
+}
+
+BENCHMARK(BM_PathQueries_Engine)->Name("BM_PathQueries/Engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathQueries_Detour)->Name("BM_PathQueries/Detour")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
