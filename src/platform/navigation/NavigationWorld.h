@@ -1,6 +1,6 @@
-// The navigation world: the level's navigation mesh, built with Recast when the level loads
-// (from its fixed, solid colliders: walkable ones are floor, the rest block) and rebuilt on
-// request, path queries on it, and the agents it moves once a frame, before animation.
+// The navigation world: the level's navigation mesh, built when the level loads (from the
+// fixed, solid colliders by their navigation role; what a body moves is left out) and rebuilt
+// on request, path queries on it, and the agents it moves once a frame, before animation.
 // Get it with `engine().system<NavigationWorld>()`.
 #pragma once
 
