@@ -64,8 +64,6 @@ float usable(float size) { return std::isfinite(size) ? std::max(size, kMinimumH
 
 struct BodyProxy;
 
-enum class ProxyKind { Box, Sphere, Other };
-
 // What a Bullet object stands for; its user pointer.
 struct PhysicsOwner {
   SceneObject* object = nullptr;
@@ -93,7 +91,8 @@ struct ColliderProxy {
   bool measured = false;  // in the list of colliders whose velocity is measured each step
   bool capsule = false;  // a character capsule: its own group, never part of a body
   bool mesh = false;     // a mesh collider: never part of a body
-  ProxyKind kind = ProxyKind::Other;
+  // Boxes and balls have their fields read directly by the step's scan.
+  enum class Kind { Box, Sphere, Other } kind = Kind::Other;
   // Centre at the start of the last step, and the speed it moved at since the step before.
   Vec3 stepStart;
   Vec3 velocity;
@@ -346,7 +345,7 @@ struct Watched {
   Vec3 size;     // a box's
   float radius;  // a ball's
   bool trigger;
-  ProxyKind kind;
+  ColliderProxy::Kind kind;
 };
 
 // Two colliders touching after a step, as found in Bullet's manifolds.
@@ -695,11 +694,11 @@ struct PhysicsWorld::Impl {
     const Collider& c = *w.collider;
     if (!sameBits(c.center, w.center)) return false;
     switch (w.kind) {
-      case ProxyKind::Box:
+      case ColliderProxy::Kind::Box:
         return sameBits(static_cast<const BoxCollider&>(c).size, w.size);
-      case ProxyKind::Sphere:
+      case ColliderProxy::Kind::Sphere:
         return sameBits(static_cast<const SphereCollider&>(c).radius, w.radius);
-      case ProxyKind::Other:
+      case ColliderProxy::Kind::Other:
         break;
     }
     return c.geometry() == w.proxy->local;
@@ -841,14 +840,18 @@ struct PhysicsWorld::Impl {
         touches.push_back({key, swapped ? b : a, swapped ? a : b, m, trigger});
       }
     }
+    // A pair found again in a later manifold keeps its first place.
+    sortKeys();
+    for (std::size_t i = 1; i < sortedKeys.size(); ++i)
+      if (sortedKeys[i].first == sortedKeys[i - 1].first) touches[sortedKeys[i].second].manifold = nullptr;
+    if (std::erase_if(touches, [](const Touch& t) { return !t.manifold; }) > 0) sortKeys();
+  }
+
+  void sortKeys() {
     sortedKeys.clear();
     for (std::size_t i = 0; i < touches.size(); ++i) sortedKeys.push_back({touches[i].key, i});
     std::sort(sortedKeys.begin(), sortedKeys.end(),
               [](auto& x, auto& y) { return keyLess(x.first, y.first) || (x.first == y.first && x.second < y.second); });
-    for (std::size_t i = 1; i < sortedKeys.size(); ++i)
-      if (sortedKeys[i].first == sortedKeys[i - 1].first) touches[sortedKeys[i].second].manifold = nullptr;
-    std::erase_if(touches, [](const Touch& t) { return !t.manifold; });
-    std::erase_if(sortedKeys, [&](auto& k) { return k.second >= touches.size() || !(touches[k.second].key == k.first); });
   }
 
   bool touchingNow(const PairKey& key, bool trigger) const {
@@ -1117,9 +1120,9 @@ void PhysicsWorld::add(Collider& collider) {
   proxy->collider = &collider;
   proxy->capsule = dynamic_cast<CharacterCapsule*>(&collider) != nullptr;
   proxy->mesh = dynamic_cast<MeshCollider*>(&collider) != nullptr;
-  proxy->kind = dynamic_cast<BoxCollider*>(&collider)      ? ProxyKind::Box
-                : dynamic_cast<SphereCollider*>(&collider) ? ProxyKind::Sphere
-                                                           : ProxyKind::Other;
+  proxy->kind = dynamic_cast<BoxCollider*>(&collider)      ? ColliderProxy::Kind::Box
+                : dynamic_cast<SphereCollider*>(&collider) ? ColliderProxy::Kind::Sphere
+                                                           : ColliderProxy::Kind::Other;
   collider.m_proxy = proxy.get();
   proxy->watchIndex = m->watched.size();
   m->watched.push_back({&collider, proxy.get(), {}, {}, 0, false, proxy->kind});
