@@ -33,6 +33,8 @@ constexpr float kShallowestFacing = 0.2f;
 // that the edge of a step reads as the step's top rather than as a steep slope.
 constexpr float kProbeHeight = 0.05f;
 constexpr float kProbeInset = 0.01f;
+// Standing up into an overlap shallower than this share of the radius is left to the push out.
+constexpr float kShallowOverlapShare = 0.25f;
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -92,8 +94,10 @@ void CharacterCapsule::onDisable() {
   Collider::onDisable();
 }
 
-// Moves each end ball of the capsule from where it is to where the fields put it, stopping a
-// skin short of anything in the way; the shape it reaches is the one the world sees.
+// Takes the fields' shape when it overlaps solids no deeper than the move's push out leaves
+// at once (an edge grazed while standing up beside it); otherwise moves each end ball from
+// where it is to where the fields put it, stopping a skin short of anything in the way. The
+// shape it reaches is the one the world sees.
 void CharacterCapsule::growTowardsFields(PhysicsWorld& world) {
   if (m_shapeHeight == height && m_shapeCenter == center) return;
   const float oldHeight = m_shapeHeight;
@@ -106,6 +110,15 @@ void CharacterCapsule::growTowardsFields(PhysicsWorld& world) {
   m_shapeCenter = oldCenter;
   const Shape now = shape(world);
   const Vec3 nowCentre = worldCenter();
+  const Vec3 half = Vec3::up() * wanted.halfSegment;
+  const float overlap =
+      world.capsulePushOut(wantedCentre - half, wantedCentre + half, wanted.radius, wanted.solids).length();
+  if (overlap <= wanted.radius * kShallowOverlapShare) {
+    m_shapeHeight = height;
+    m_shapeCenter = center;
+    world.refresh(*this);
+    return;
+  }
 
   const Vec3 up = Vec3::up();
   bool blocked = false;

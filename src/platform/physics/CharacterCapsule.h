@@ -24,8 +24,9 @@ class CharacterCapsule : public Collider {
   // Moves by `delta` (world units) as far as the level allows and reports which sides touched
   // something. Changes of height and centre take effect here, as far as there is room: a
   // capsule standing up under a low ceiling grows only to the ceiling, and the rest of the way
-  // at later moves once there is room. An overlap it starts in is left by at most a radius per
-  // move along the contact normals. A disabled capsule stays put.
+  // at later moves once there is room (an edge it would only graze is pushed off at once). An
+  // overlap it starts in is left by at most a radius per move along the contact normals. A
+  // disabled capsule stays put.
   MoveFlags Move(Vec3 delta);
 
   MoveFlags flags() const { return m_flags; }
