@@ -471,7 +471,7 @@ void BM_CapsuleMoves_Engine(benchmark::State& state) {
   double checksum = 0;
   for (auto _ : state) {
     for (int i = 0; i < kOperations; ++i) {
-      capsule.Move(course.step());
+      capsule.move(course.step());
       const Vec3 p = player.position();
       sum += p.x + p.y + p.z;
       if (auto again = course.restart(p)) player.setPosition(*again);

@@ -201,7 +201,7 @@ void FP_Controller::physicsTick(float dt) {
   jumpPressed = false;
   moveDirection.y -= gravity * dt;
   if (PlayerHead::playerDisabled() || trapped) return;
-  const MoveFlags touched = controller->Move(moveDirection * dt);
+  const MoveFlags touched = controller->move(moveDirection * dt);
   grounded = any(touched & MoveFlags::Below);
   // The head met a ceiling: the rise ends there instead of pressing the body against it.
   if (any(touched & MoveFlags::Above) && moveDirection.y > 0) moveDirection.y = 0;

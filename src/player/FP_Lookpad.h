@@ -21,8 +21,10 @@ class FP_Lookpad : public platform::LookPad, public platform::SingleInstance<FP_
   float Sensitivity = 2;
   int currentTouchID = -1;
 
-  platform::Vec2 LookInput() const override;
-  bool IsPressed() const override { return isPressed; }
+  platform::Vec2 LookInput() const;
+  bool IsPressed() const { return isPressed; }
+  platform::Vec2 lookInput() const override { return LookInput(); }
+  bool pressed() const override { return IsPressed(); }
   bool IsDragged() const;
   void ChangeSensitivity(float NewSensitivity);
 

@@ -150,9 +150,9 @@ void CameraLook::step() {
   if (!footsteps) return;
   if (m_landed) {
     m_landed = false;
-    footsteps->ResetFootstepSounds();
+    footsteps->playFirstStepSound();
   } else {
-    footsteps->PlayFootstepSounds();
+    footsteps->playStepSound();
   }
 }
 

@@ -21,8 +21,8 @@ static const Registration<FootstepPlayer> footstepPlayerType("FootstepPlayer", [
   t.field("landSound", &FootstepPlayer::landSound);
   t.field("audioSource", &FootstepPlayer::audioSource);
   t.field("volume", &FootstepPlayer::volume);
-  t.operation("PlayFootstepSounds", &FootstepPlayer::PlayFootstepSounds);
-  t.operation("ResetFootstepSounds", &FootstepPlayer::ResetFootstepSounds);
+  t.operation("PlayFootstepSounds", &FootstepPlayer::playStepSound);
+  t.operation("ResetFootstepSounds", &FootstepPlayer::playFirstStepSound);
 });
 
 void FootstepPlayer::onCreate() {
@@ -45,7 +45,7 @@ void FootstepPlayer::playStep(const std::shared_ptr<AudioClip>& clip) {
   onFootStep.raise();
 }
 
-void FootstepPlayer::PlayFootstepSounds() {
+void FootstepPlayer::playStepSound() {
   Footsteps* f = surface();
   if (!f || f->stepSounds.empty()) return;
   auto& sounds = f->stepSounds;
@@ -56,7 +56,7 @@ void FootstepPlayer::PlayFootstepSounds() {
   playStep(sounds[0]);
 }
 
-void FootstepPlayer::ResetFootstepSounds() {
+void FootstepPlayer::playFirstStepSound() {
   Footsteps* f = surface();
   if (f && !f->stepSounds.empty()) playStep(f->stepSounds[0]);
 }

@@ -29,9 +29,9 @@ class FootstepPlayer : public Component {
   const std::string& surfaceTag() const { return m_surfaceTag; }
 
   // A random step of the surface other than the last one.
-  void PlayFootstepSounds();
+  void playStepSound();
   // The first step after landing: the surface's first sound.
-  void ResetFootstepSounds();
+  void playFirstStepSound();
 
   void onCreate() override;
   void onCapsuleHit(const CapsuleHit& hit) override;

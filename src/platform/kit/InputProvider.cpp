@@ -35,7 +35,7 @@ void InputProvider::setCrouchToggle(bool on) {
 }
 
 Vec2 InputProvider::lookInput() const {
-  if (useTouchInput) return lookPad ? lookPad->LookInput() * touchLookScale : Vec2{};
+  if (useTouchInput) return lookPad ? lookPad->lookInput() * touchLookScale : Vec2{};
   Input& input = engine().system<Input>();
   return Vec2{input.axis("Mouse X"), input.axis("Mouse Y")} * mouseLookScale;
 }

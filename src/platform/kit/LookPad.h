@@ -10,8 +10,8 @@ namespace platform {
 class LookPad : public Component {
  public:
   // The finger's movement this frame, scaled by the pad's sensitivity.
-  virtual Vec2 LookInput() const = 0;
-  virtual bool IsPressed() const = 0;
+  virtual Vec2 lookInput() const = 0;
+  virtual bool pressed() const = 0;
 };
 
 }  // namespace platform

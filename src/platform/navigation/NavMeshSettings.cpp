@@ -13,11 +13,11 @@ static const Registration<NavMeshSettings> navMeshSettingsType("NavMeshSettings"
   t.field("agentMaxSlope", &NavMeshSettings::agentMaxSlope);
   t.field("cellSize", &NavMeshSettings::cellSize);
   t.field("cellHeight", &NavMeshSettings::cellHeight);
-  t.operation("Rebuild", &NavMeshSettings::Rebuild);
+  t.operation("Rebuild", &NavMeshSettings::rebuild);
 });
 
 void NavMeshSettings::onEnable() { engine().system<NavigationWorld>(); }
 
-void NavMeshSettings::Rebuild() { engine().system<NavigationWorld>().rebuild(); }
+void NavMeshSettings::rebuild() { engine().system<NavigationWorld>().rebuild(); }
 
 }  // namespace platform

@@ -11,7 +11,7 @@ class NavMeshSettings : public Component, public NavMeshParameters {
  public:
   const NavMeshParameters& parameters() const { return *this; }
   // Builds the level's navigation mesh again (after doors, walls or floors changed).
-  void Rebuild();
+  void rebuild();
 
   // Brings the navigation world up so that it builds the mesh when the level has loaded.
   void onEnable() override;

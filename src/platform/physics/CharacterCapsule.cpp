@@ -168,7 +168,7 @@ bool CharacterCapsule::walkable(Vec3 normal) const {
   return normal.y >= std::cos(clamp(slopeLimit, 0.0f, 90.0f) * kDegToRad) - kWalkableTolerance;
 }
 
-MoveFlags CharacterCapsule::Move(Vec3 delta) {
+MoveFlags CharacterCapsule::move(Vec3 delta) {
   if (!isActiveAndEnabled() || !finite(delta)) return MoveFlags::None;
   PhysicsWorld& world = engine().system<PhysicsWorld>();
   world.refresh(*this);

@@ -27,7 +27,7 @@ class CharacterCapsule : public Collider {
   // at later moves once there is room (an edge it would only graze is pushed off at once). An
   // overlap it starts in is left by at most a radius per move along the contact normals. A
   // disabled capsule stays put.
-  MoveFlags Move(Vec3 delta);
+  MoveFlags move(Vec3 delta);
 
   MoveFlags flags() const { return m_flags; }
   bool isGrounded() const { return any(m_flags & MoveFlags::Below); }

@@ -63,7 +63,7 @@ class CameraLookTest : public ::testing::Test {
     struct Walker : Component {
       CharacterCapsule* capsule = nullptr;
       float speed = 0;
-      void physicsTick(float dt) override { capsule->Move({0, -1 * dt, speed * dt}); }
+      void physicsTick(float dt) override { capsule->move({0, -1 * dt, speed * dt}); }
     };
     auto& w = body.addComponent<Walker>();
     w.capsule = &capsule;
@@ -120,8 +120,8 @@ TEST_F(CameraLookTest, CameraKeepsItsPlaceBelowTheTopOfTheBodyAsItsHeightChanges
 TEST_F(CameraLookTest, YawStaysWithinOneTurnAndNonFiniteLookIsIgnored) {
   struct StubPad : LookPad {
     Vec2 look;
-    Vec2 LookInput() const override { return look; }
-    bool IsPressed() const override { return true; }
+    Vec2 lookInput() const override { return look; }
+    bool pressed() const override { return true; }
   };
   auto& pad = body.addComponent<StubPad>();
   provider.lookPad = &pad;
@@ -197,7 +197,7 @@ TEST_F(CameraLookTest, MissingJumpAndLandClipsAreSilent) {
   EXPECT_EQ(steps.jumpClip(), nullptr);
   EXPECT_EQ(steps.landClip(), nullptr);
   steps.footsteps.clear();
-  steps.PlayFootstepSounds();  // no surface entry: silence, no error
+  steps.playStepSound();  // no surface entry: silence, no error
   EXPECT_EQ(stepCount, 0);
   EXPECT_FALSE(steps.audioSource->isPlaying());
 }

@@ -44,13 +44,13 @@ class CharacterCapsuleTest : public ::testing::Test {
   }
 
   void settle() {
-    for (int i = 0; i < 5; ++i) capsule.Move(kGravityStep);
+    for (int i = 0; i < 5; ++i) capsule.move(kGravityStep);
     log.hits.clear();
   }
   // `count` moves of `step` across plus a little gravity; returns the flags of every move.
   MoveFlags walk(Vec3 step, int count) {
     MoveFlags seen = MoveFlags::None;
-    for (int i = 0; i < count; ++i) seen |= capsule.Move(step + kGravityStep);
+    for (int i = 0; i < count; ++i) seen |= capsule.move(step + kGravityStep);
     return seen;
   }
   Vec3 position() const { return player.transform().position(); }
@@ -63,7 +63,7 @@ class CharacterCapsuleTest : public ::testing::Test {
 };
 
 TEST_F(CharacterCapsuleTest, StandsOnTheFloor) {
-  const MoveFlags flags = capsule.Move(kGravityStep);
+  const MoveFlags flags = capsule.move(kGravityStep);
   EXPECT_EQ(flags, MoveFlags::Below);
   EXPECT_TRUE(capsule.isGrounded());
   EXPECT_NEAR(position().y, kStandingY, kTolerance);
@@ -79,7 +79,7 @@ TEST_F(CharacterCapsuleTest, StandsOnTheFloor) {
 
 TEST_F(CharacterCapsuleTest, FallsWhereThereIsNoFloor) {
   player.transform().setPosition({30, 5, 0});
-  EXPECT_EQ(capsule.Move({0, -1, 0}), MoveFlags::None);
+  EXPECT_EQ(capsule.move({0, -1, 0}), MoveFlags::None);
   EXPECT_FALSE(capsule.isGrounded());
   EXPECT_NEAR(position().y, 4, 1e-4f);
   EXPECT_TRUE(log.hits.empty());
@@ -89,7 +89,7 @@ TEST_F(CharacterCapsuleTest, SlidesAlongAWall) {
   makeBox("Wall", {3.5f, 2, 0}, {1, 4, 40});
   const MoveFlags seen = walk({0.1f, 0, 0.1f}, 60);
   EXPECT_TRUE(any(seen & MoveFlags::Sides));
-  EXPECT_TRUE(any(capsule.Move({0.1f, 0, 0}) & MoveFlags::Sides));
+  EXPECT_TRUE(any(capsule.move({0.1f, 0, 0}) & MoveFlags::Sides));
   EXPECT_NEAR(position().x, 3 - 0.5f - kSkin, kTolerance);
   EXPECT_GT(position().z, 5.8f);  // the push into the wall is lost, the rest carries on
   EXPECT_NEAR(position().y, kStandingY, kTolerance);
@@ -167,7 +167,7 @@ TEST_F(CharacterCapsuleTest, RefusesSlopesSteeperThanItsLimit) {
 
 TEST_F(CharacterCapsuleTest, LowCeilingStopsARiseAndFlagsAbove) {
   makeBox("Ceiling", {0, 2.5f, 0}, {10, 0.4f, 10});  // underside at 2.3
-  const MoveFlags flags = capsule.Move({0, 0.5f, 0});
+  const MoveFlags flags = capsule.move({0, 0.5f, 0});
   EXPECT_TRUE(any(flags & MoveFlags::Above));
   EXPECT_NEAR(position().y + 1, 2.3f - kSkin, kTolerance);
   EXPECT_TRUE(log.touched("Ceiling"));
@@ -182,7 +182,7 @@ TEST_F(CharacterCapsuleTest, LowCeilingStopsARiseAndFlagsAbove) {
 
 TEST_F(CharacterCapsuleTest, HitsReachTheObjectBeforeMoveReturns) {
   makeBox("Wall", {1.2f, 2, 0}, {1, 4, 4});
-  capsule.Move({0.5f, -0.01f, 0});
+  capsule.move({0.5f, -0.01f, 0});
   ASSERT_TRUE(log.touched("Wall"));
   for (const CapsuleHit& h : log.hits) {
     EXPECT_NEAR(h.moveDirection.x, 0.5f / std::sqrt(0.25f + 0.0001f), 1e-4f);
@@ -198,7 +198,7 @@ TEST_F(CharacterCapsuleTest, HitsReachTheObjectBeforeMoveReturns) {
 TEST_F(CharacterCapsuleTest, DisabledCapsuleNeitherMovesNorCollides) {
   const Vec3 before = position();
   capsule.setEnabled(false);
-  EXPECT_EQ(capsule.Move({1, 0, 0}), MoveFlags::None);
+  EXPECT_EQ(capsule.move({1, 0, 0}), MoveFlags::None);
   EXPECT_EQ(position(), before);
   auto& world = t->system<PhysicsWorld>();
   EXPECT_EQ(world.raycast({0, 5, 0}, {0, -1, 0})->object, &floor);
@@ -212,15 +212,15 @@ TEST_F(CharacterCapsuleTest, HeightAndCentreChangesApplyOnTheNextMove) {
   // Crouching keeps the feet where they are: half the height, centre lowered by a quarter.
   capsule.height = 1;
   capsule.center = {0, -0.5f, 0};
-  capsule.Move(kGravityStep);
+  capsule.move(kGravityStep);
   EXPECT_NEAR(position().y, kStandingY, kTolerance);
   EXPECT_NEAR(topY(), kStandingY, kTolerance);
   EXPECT_NEAR(capsule.bounds().size().y, 1, kTolerance);
   // Shrinking about the middle leaves the capsule hanging half a metre up; it drops.
   capsule.center = Vec3::zero();
-  capsule.Move(kGravityStep);
+  capsule.move(kGravityStep);
   EXPECT_NEAR(position().y, kStandingY - 0.05f, kTolerance);
-  for (int i = 0; i < 20; ++i) capsule.Move(kGravityStep);
+  for (int i = 0; i < 20; ++i) capsule.move(kGravityStep);
   EXPECT_NEAR(position().y, 0.5f + kSkin, kTolerance);
   EXPECT_NEAR(topY(), 1 + kSkin, kTolerance);
 }
@@ -229,7 +229,7 @@ TEST_F(CharacterCapsuleTest, HeightAndCentreChangesApplyOnTheNextMove) {
 class Walker : public Component {
  public:
   Vec3 delta;
-  void physicsTick(float) override { object().getComponent<CharacterCapsule>()->Move(delta); }
+  void physicsTick(float) override { object().getComponent<CharacterCapsule>()->move(delta); }
 };
 
 TEST_F(CharacterCapsuleTest, VelocityIsTheLastMoveOverItsFrameTime) {
@@ -239,7 +239,7 @@ TEST_F(CharacterCapsuleTest, VelocityIsTheLastMoveOverItsFrameTime) {
   EXPECT_NEAR(capsule.velocity().x, 2, 1e-3f);
   walker.setEnabled(false);
   t.step(1, 0.05f);
-  capsule.Move({0.1f, 0, 0});
+  capsule.move({0.1f, 0, 0});
   EXPECT_NEAR(capsule.velocity().x, 2, 1e-3f);
 }
 
@@ -259,7 +259,7 @@ TEST_F(CharacterCapsuleTest, TriggerVolumesNoticeTheCapsule) {
 
 TEST_F(CharacterCapsuleTest, PushedOutOfWhatItStartsIn) {
   makeBox("Crate", {0.6f, 0.5f, 0}, {1, 1, 1});
-  capsule.Move(kGravityStep);
+  capsule.move(kGravityStep);
   EXPECT_NEAR(position().x, 0.1f - 0.5f, kTolerance);
   EXPECT_NEAR(position().y, kStandingY, kTolerance);
 }
@@ -292,7 +292,7 @@ TEST(CharacterCapsuleOverlapTest, OverlapsAreLeftSmoothlyAndNoMoveEndsInsideSoli
          makeBox("Ceiling", {0, 1.6f, 0}, {10, 0.4f, 10});  // underside at 1.4
          capsule.height = 1;
          capsule.center = {0, -0.5f, 0};
-         for (int i = 0; i < 3; ++i) capsule.Move(kGravityStep);
+         for (int i = 0; i < 3; ++i) capsule.move(kGravityStep);
          capsule.height = 2;
          capsule.center = Vec3::zero();
        },
@@ -325,7 +325,7 @@ TEST(CharacterCapsuleOverlapTest, OverlapsAreLeftSmoothlyAndNoMoveEndsInsideSoli
     PhysicsWorld& w = t->system<PhysicsWorld>();
     for (int i = 0; i < 30; ++i) {
       const Vec3 before = body.transform().position();
-      character.Move(c.step);
+      character.move(c.step);
       EXPECT_LT(depthInSolids(w, character), kInside) << "after move " << i;
       EXPECT_LE(distance(before, body.transform().position()), c.step.length() + character.radius + kTolerance)
           << "move " << i;
@@ -340,7 +340,7 @@ TEST_F(CharacterCapsuleTest, StandingUpUnderACeilingGrowsOnlyToItAndTheRestOnceC
   settle();
   capsule.height = 2;
   capsule.center = Vec3::zero();
-  capsule.Move(kGravityStep);
+  capsule.move(kGravityStep);
   EXPECT_NEAR(position().y, kStandingY, kTolerance);  // the feet stay on the floor
   EXPECT_NEAR(capsule.bounds().max.y, 1.4f - kSkin, kTolerance);
   walk({0.1f, 0, 0}, 40);
