@@ -1,5 +1,6 @@
 // grimhold: the game's executable.
 #include <cstdio>
+#include <exception>
 
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
@@ -17,7 +18,12 @@ int main(int argc, char** argv) {
     std::fputs(app::helpText(cl->dataDir).c_str(), stdout);
     return 0;
   }
-  if (cl->check) return app::runCheck(*cl);
-  if (cl->headless && cl->screenshot.empty()) return app::runHeadless(*cl);
-  return app::runWindowed(*cl);
+  try {
+    if (cl->check) return app::runCheck(*cl);
+    if (cl->headless && cl->screenshot.empty()) return app::runHeadless(*cl);
+    return app::runWindowed(*cl);
+  } catch (const std::exception& e) {  // the engine refused to start
+    std::fprintf(stderr, "grimhold: %s\n", e.what());
+    return 1;
+  }
 }

@@ -6,23 +6,11 @@
 
 namespace platform {
 
-bool argumentSuits(ArgKind parameter, const HookArg& argument) {
-  switch (parameter) {
-    case ArgKind::None: return std::holds_alternative<std::monostate>(argument);
-    case ArgKind::Bool: return std::holds_alternative<bool>(argument);
-    case ArgKind::Int: return std::holds_alternative<int>(argument);
-    case ArgKind::Float: return std::holds_alternative<float>(argument) || std::holds_alternative<int>(argument);
-    case ArgKind::String: return std::holds_alternative<std::string>(argument);
-    case ArgKind::Object:
-    case ArgKind::Component: return false;
-  }
-  return false;
-}
-
-static HookArg adapted(ArgKind parameter, const HookArg& argument) {
-  if (parameter == ArgKind::Float && std::holds_alternative<int>(argument))
-    return static_cast<float>(std::get<int>(argument));
-  return argument;
+bool argumentSuits(const FieldType* parameter, const HookArg& argument) {
+  if (!parameter) return argument.isNone();
+  // Assets cannot name objects, so no argument of theirs serves an object or component parameter.
+  const bool reference = parameter->kind == FieldKind::ObjectRef || parameter->kind == FieldKind::ComponentRef;
+  return !reference && parameter->check && parameter->check(argument).ok();
 }
 
 void callOperation(Component& target, const TypeInfo& type, const OperationInfo& op, const HookArg& argument,
@@ -34,8 +22,7 @@ void callOperation(Component& target, const TypeInfo& type, const OperationInfo&
   }
   void* self = type.self(target);
   if (!self) return;
-  const HookArg arg = adapted(op.arg, argument);
-  guarded(target, op.name.c_str(), [&] { op.invoke(self, arg); });
+  guarded(target, op.name.c_str(), [&] { op.invoke(self, argument); });
 }
 
 int callOperationOnObject(SceneObject& object, const std::string& operation, const HookArg& argument,

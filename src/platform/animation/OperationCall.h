@@ -10,11 +10,13 @@ namespace platform {
 
 class Component;
 class SceneObject;
+struct FieldType;
 struct OperationInfo;
 struct TypeInfo;
 
-// Whether an argument from an asset suits a parameter; a whole number serves a float one.
-bool argumentSuits(ArgKind parameter, const HookArg& argument);
+// Whether an argument from an asset converts to a parameter's type (null: no parameter); a
+// whole number serves a float one, a number out of the parameter's range does not.
+bool argumentSuits(const FieldType* parameter, const HookArg& argument);
 
 // Calls `op` of `type` on `target` (exceptions are logged and the frame goes on); an argument
 // that does not suit is logged naming `caller` and the call skipped.

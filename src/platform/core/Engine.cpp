@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace platform {
 
 static Engine* s_engine = nullptr;
@@ -16,8 +18,11 @@ Engine& engine() {
 bool hasEngine() { return s_engine != nullptr; }
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(m_options.seed), m_previous(s_engine) {
-  s_engine = this;
   m_log.setEcho(m_options.echoLog);
+  // One type name registered twice would make level data and saves ambiguous: refuse to start.
+  for (const std::string& conflict : TypeRegistry::instance().conflicts()) m_log.error("Type registry: " + conflict);
+  TypeRegistry::instance().requireNoConflicts();
+  s_engine = this;
   m_scene = std::make_unique<Scene>();
 }
 

@@ -1,20 +1,11 @@
-// The single argument a level-data hook passes to a component operation.
+// The single argument a level-data hook passes to a component operation: a core Value, so a
+// hook may carry any kind an operation's parameter can take.
 #pragma once
 
-#include <string>
-#include <variant>
-
-#include "platform/core/Object.h"
+#include "platform/core/Value.h"
 
 namespace platform {
 
-class SceneObject;
-class Component;
-
-enum class ArgKind { None, Bool, Int, Float, String, Object, Component };
-
-using HookArg = std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>, Ref<Component>>;
-
-const char* argKindName(ArgKind kind);
+using HookArg = Value;
 
 }  // namespace platform

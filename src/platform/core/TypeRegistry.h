@@ -1,12 +1,14 @@
 // The type registry: every component and data type registered once under its dotted full
-// name, with a factory, its fields in declaration order, its operations callable by name
-// and its markers. Level loading, hooks, saving and the service locator read it.
+// name, with a factory, its fields in declaration order (readable and writable by name as
+// Values), its operations callable by name, the interfaces it can be cast to and its
+// markers. Level loading, hooks, saving and the service locator read it.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,10 +19,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FieldType.h"
-#include "platform/core/HookArg.h"
 #include "platform/core/TickStages.h"
+#include "platform/core/Value.h"
 
 namespace platform {
+
+struct TypeInfo;
 
 struct FieldInfo {
   std::string name;
@@ -30,11 +34,14 @@ struct FieldInfo {
 
 struct OperationInfo {
   std::string name;
-  ArgKind arg = ArgKind::None;
-  std::function<bool(Component&)> acceptsComponent;  // ArgKind::Component: the parameter's type
-  std::string argTypeName;
-  std::function<void(void*, const HookArg&)> invoke;
+  const FieldType* arg = nullptr;  // the parameter's declared type; null when it takes none
+  // Converts the argument to the parameter's type (std::invalid_argument when it does not
+  // convert) and calls the operation.
+  std::function<void(void*, const Value&)> invoke;
 };
+
+// "nothing" for an operation without a parameter, else the parameter's type ("int", "Ref<Door>").
+std::string argKindName(const FieldType* parameter);
 
 struct EnumInfo {
   std::string name;
@@ -43,22 +50,37 @@ struct EnumInfo {
   const int* valueOf(std::string_view name) const;
 };
 
+// An owning handle to one created instance of a registered plain type.
+struct Instance {
+  std::shared_ptr<void> object;
+  const TypeInfo* type = nullptr;
+
+  explicit operator bool() const { return object != nullptr; }
+  // The instance as an I (its own type, a registered base or an interface), or null.
+  template <class I>
+  I* as() const;
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   bool isComponent = false;
   std::function<std::unique_ptr<Component>()> createComponent;
+  std::function<std::shared_ptr<void>()> createPlain;  // plain types with a default constructor
   std::function<void*(Component&)> self;         // the component as a pointer to this type, or null
   std::vector<FieldInfo> fields;                   // bases first, then own, in declaration order
   std::vector<OperationInfo> operations;
   std::set<std::string> markers;
-  std::vector<std::type_index> interfaces;         // types this one can be used as
 
-  struct BaseLink {
+  // A pointer to this type turned into a pointer to another (a base or an interface), by the
+  // compiler's own upcast so that multiple inheritance shifts the address correctly.
+  struct Cast {
     std::type_index type;
     std::function<void*(void*)> upcast;
   };
-  std::vector<BaseLink> bases;
+  std::vector<Cast> bases;
+  std::vector<Cast> interfaces;  // own `implements<I>()`, then the bases and their interfaces
+  std::vector<Cast> ownInterfaces;
   std::vector<FieldInfo> ownFields;
   std::vector<OperationInfo> ownOperations;
 
@@ -67,7 +89,33 @@ struct TypeInfo {
   bool hasMarker(std::string_view marker) const { return markers.count(std::string(marker)) > 0; }
   bool implements(std::type_index other) const;
   bool isInstance(const Component& c) const { return self && self(const_cast<Component&>(c)) != nullptr; }
+
+  // A new instance of a plain type; empty for components and types without a default constructor.
+  Instance create() const;
+  // `self` (a pointer to this type) as a pointer to `target`, or null when it is not one.
+  void* cast(void* self, std::type_index target) const;
+  void* cast(const Instance& instance, std::type_index target) const { return cast(instance.object.get(), target); }
+
+  // A field by name as a Value: "radius", or "settings.radius" inside a record field. Nothing
+  // when there is no such field or it holds no value (a record or a hook itself).
+  Value getField(const void* self, std::string_view path) const;
+  // Stores `value` into the named field with the checks of its type; on refusal the field is unchanged.
+  ValueError setField(void* self, std::string_view path, const Value& value) const;
+
+ private:
+  std::pair<const FieldType*, void*> locate(void* self, std::string_view path, std::string& problem) const;
 };
+
+template <class I>
+I* Instance::as() const {
+  return type ? static_cast<I*>(type->cast(object.get(), typeid(I))) : nullptr;
+}
+
+// Fields of a registered component or plain instance by name (see TypeInfo::getField).
+Value getField(const Component& component, std::string_view path);
+ValueError setField(Component& component, std::string_view path, const Value& value);
+Value getField(const Instance& instance, std::string_view path);
+ValueError setField(Instance& instance, std::string_view path, const Value& value);
 
 class TypeRegistry {
  public:
@@ -81,6 +129,14 @@ class TypeRegistry {
   const EnumInfo* findEnum(std::type_index type) const;
   // Every registered type, in name order.
   std::vector<const TypeInfo*> all() const;
+  // Every registered type that can be used as `type` (itself, a derived type or an implementer).
+  std::vector<const TypeInfo*> implementers(std::type_index type) const;
+
+  // Registrations that clash: one dotted name given twice, or one C++ type under two names.
+  // Each names both sides; the engine refuses to start while there is any.
+  const std::vector<std::string>& conflicts() const { return m_conflicts; }
+  // Throws std::runtime_error listing every conflict.
+  void requireNoConflicts() const;
 
  private:
   void linkIfNeeded() const;
@@ -89,6 +145,7 @@ class TypeRegistry {
   mutable std::map<std::string, TypeInfo, std::less<>> m_byName;
   std::unordered_map<std::type_index, std::string> m_names;
   std::unordered_map<std::type_index, EnumInfo> m_enums;
+  std::vector<std::string> m_conflicts;
 };
 
 namespace detail {
@@ -96,33 +153,42 @@ namespace detail {
 template <class A>
 using Bare = std::remove_cvref_t<A>;
 
+// How an operation's parameter is held while its argument converts: pointers to objects and
+// components as references, string views as strings, everything else as itself.
+template <class A, class = void>
+struct Param {
+  using Stored = Bare<A>;
+  static Stored& pass(Stored& s) { return s; }
+};
 template <class A>
-constexpr ArgKind argKindOf() {
-  using B = Bare<A>;
-  if constexpr (std::is_same_v<B, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<B, int> || std::is_enum_v<B>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<B, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>) return ArgKind::String;
-  else if constexpr (std::is_pointer_v<B> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<B>>, SceneObject>)
-    return ArgKind::Object;
-  else if constexpr (std::is_pointer_v<B> && std::is_base_of_v<Component, std::remove_pointer_t<B>>)
-    return ArgKind::Component;
-  else
-    static_assert(sizeof(A) == 0, "hook operations take no argument or one bool, int, float, string, object or component");
+struct Param<A, std::enable_if_t<std::is_pointer_v<Bare<A>>>> {
+  using Stored = Ref<std::remove_cv_t<std::remove_pointer_t<Bare<A>>>>;
+  static auto pass(Stored& s) { return s.get(); }
+};
+template <class A>
+struct Param<A, std::enable_if_t<std::is_same_v<Bare<A>, std::string_view>>> {
+  using Stored = std::string;
+  static std::string_view pass(Stored& s) { return s; }  // `s` outlives the call
+};
+
+template <class A>
+const FieldType& paramType() {
+  using S = typename Param<A>::Stored;
+  static_assert(isPlainValue<S> || std::is_enum_v<S> || IsWrapperField<S>::value,
+                "hook operations take no argument or one plain value, enumeration, object or component");
+  return FieldTraits<S>::type();
 }
 
-// By value: a `const std::string&` parameter binds to the returned string for the call.
-template <class A>
-Bare<A> argFrom(const HookArg& arg) {
-  using B = Bare<A>;
-  constexpr ArgKind kind = argKindOf<A>();
-  if constexpr (kind == ArgKind::Bool) return std::get<bool>(arg);
-  else if constexpr (kind == ArgKind::Int) return static_cast<B>(std::get<int>(arg));
-  else if constexpr (kind == ArgKind::Float) return std::get<float>(arg);
-  else if constexpr (kind == ArgKind::String) return B(std::get<std::string>(arg));  // a view stays valid: `arg` outlives the call
-  else if constexpr (kind == ArgKind::Object) return std::get<Ref<SceneObject>>(arg).get();
-  else return dynamic_cast<B>(std::get<Ref<Component>>(arg).get());
+template <class A, class Call>
+void invokeWith(const Value& argument, Call&& call) {
+  typename Param<A>::Stored stored{};
+  if (ValueError e = paramType<A>().set(&stored, argument); !e.ok()) throw std::invalid_argument(e.message);
+  call(Param<A>::pass(stored));
 }
+
+// True when T has `static void describe(TypeBuilder<T>&)`.
+template <class T, class Builder>
+concept DescribesItself = requires(Builder& b) { T::describe(b); };
 
 }  // namespace detail
 
@@ -143,22 +209,23 @@ class TypeBuilder {
 
   template <class R, class C>
   TypeBuilder& operation(std::string name, R (C::*fn)()) {
-    return addOperation(std::move(name), ArgKind::None, {}, [fn](void* p, const HookArg&) { (static_cast<T*>(p)->*fn)(); });
+    return addOperation(std::move(name), nullptr, [fn](void* p, const Value&) { (static_cast<T*>(p)->*fn)(); });
+  }
+  template <class R, class C>
+  TypeBuilder& operation(std::string name, R (C::*fn)() const) {
+    return addOperation(std::move(name), nullptr, [fn](void* p, const Value&) { (static_cast<T*>(p)->*fn)(); });
   }
   template <class R, class C, class A>
   TypeBuilder& operation(std::string name, R (C::*fn)(A)) {
-    constexpr ArgKind kind = detail::argKindOf<A>();
-    std::function<bool(Component&)> accepts;
-    if constexpr (kind == ArgKind::Component) {
-      accepts = [](Component& c) { return dynamic_cast<detail::Bare<A>>(&c) != nullptr; };
-    }
-    return addOperation(std::move(name), kind, std::move(accepts),
-                        [fn](void* p, const HookArg& a) { (static_cast<T*>(p)->*fn)(detail::argFrom<A>(a)); });
+    return addOperation(std::move(name), &detail::paramType<A>(), [fn](void* p, const Value& a) {
+      detail::invokeWith<A>(a, [&](auto&& arg) { (static_cast<T*>(p)->*fn)(arg); });
+    });
   }
-
-  template <class R, class C>
-  TypeBuilder& operation(std::string name, R (C::*fn)() const) {
-    return addOperation(std::move(name), ArgKind::None, {}, [fn](void* p, const HookArg&) { (static_cast<T*>(p)->*fn)(); });
+  template <class R, class C, class A>
+  TypeBuilder& operation(std::string name, R (C::*fn)(A) const) {
+    return addOperation(std::move(name), &detail::paramType<A>(), [fn](void* p, const Value& a) {
+      detail::invokeWith<A>(a, [&](auto&& arg) { (static_cast<T*>(p)->*fn)(arg); });
+    });
   }
 
   template <class B>
@@ -167,11 +234,11 @@ class TypeBuilder {
     m_info.bases.push_back({typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
     return *this;
   }
-  // T may be found as I (the service locator's interfaces).
+  // T may be found as I (the service locator's interfaces) and cast to it.
   template <class I>
   TypeBuilder& implements() {
     static_assert(std::is_base_of_v<I, T>);
-    m_info.interfaces.push_back(typeid(I));
+    m_info.ownInterfaces.push_back({typeid(I), [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); }});
     return *this;
   }
   TypeBuilder& marker(std::string name) {
@@ -180,19 +247,39 @@ class TypeBuilder {
   }
 
  private:
-  TypeBuilder& addOperation(std::string name, ArgKind kind, std::function<bool(Component&)> accepts,
-                            std::function<void(void*, const HookArg&)> invoke) {
-    m_info.ownOperations.push_back({std::move(name), kind, std::move(accepts), "", std::move(invoke)});
+  TypeBuilder& addOperation(std::string name, const FieldType* arg, std::function<void(void*, const Value&)> invoke) {
+    m_info.ownOperations.push_back({std::move(name), arg, std::move(invoke)});
     return *this;
   }
   TypeInfo& m_info;
 };
 
-// Registers T at start-up: `static const Registration<Door> reg("Door", [](auto& t) { t.field(...); });`
+// Registers T at start-up, next to its definition:
+//
+//   static const Registration<Door> reg("Grimhold.Door", [](auto& t) { t.field("openAngle", &Door::openAngle); });
+//
+// A type whose registered fields are private describes itself instead: it declares
+// `static void describe(platform::TypeBuilder<Door>& t);` (a member, so `&Door::m_angle` is
+// accessible inside it), defines it in its source file, and registers with the name alone:
+//
+//   void Door::describe(TypeBuilder<Door>& t) { t.field("openAngle", &Door::m_openAngle); }
+//   static const Registration<Door> reg("Grimhold.Door");
 template <class T>
 struct Registration {
   template <class Describe>
   Registration(std::string name, Describe&& describe) {
+    TypeInfo info = start(std::move(name));
+    TypeBuilder<T> builder(info);
+    describe(builder);
+    TypeRegistry::instance().add(std::move(info));
+  }
+
+  explicit Registration(std::string name)
+    requires detail::DescribesItself<T, TypeBuilder<T>>
+      : Registration(std::move(name), [](TypeBuilder<T>& t) { T::describe(t); }) {}
+
+ private:
+  static TypeInfo start(std::string name) {
     TypeInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
@@ -202,10 +289,10 @@ struct Registration {
         info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
       info.self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
       recordTickStages(typeid(T), tickStagesOf<T>());
+    } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      info.createPlain = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
     }
-    TypeBuilder<T> builder(info);
-    describe(builder);
-    TypeRegistry::instance().add(std::move(info));
+    return info;
   }
 };
 

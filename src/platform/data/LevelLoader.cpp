@@ -285,28 +285,31 @@ struct PendingHookCall {
   HookCall* call;
 };
 
-bool readNumbers(const json& v, std::size_t minCount, std::size_t maxCount, float* out) {
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
+// A JSON value as a core Value: integers keep their sign and width, arrays become lists.
+// Objects have no Value form (records are read field by field) and read as nothing.
+Value valueFromJson(const json& v) {
+  switch (v.type()) {
+    case json::value_t::boolean: return v.get<bool>();
+    case json::value_t::number_integer: return v.get<std::int64_t>();
+    case json::value_t::number_unsigned: return v.get<std::uint64_t>();
+    case json::value_t::number_float: return v.get<double>();
+    case json::value_t::string: return v.get<std::string>();
+    case json::value_t::array: {
+      ValueList list;
+      list.reserve(v.size());
+      for (const json& item : v) list.push_back(valueFromJson(item));
+      return list;
+    }
+    default: return {};
   }
-  return true;
 }
 
-bool readHexColor(const std::string& s, Color& c) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  unsigned channels[4] = {0, 0, 0, 255};
-  for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-    try {
-      channels[i] = static_cast<unsigned>(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16));
-    } catch (...) {
-      return false;
-    }
-  }
-  c = Color::bytes(static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
-                   static_cast<std::uint8_t>(channels[2]), static_cast<std::uint8_t>(channels[3]));
-  return true;
+constexpr int kLastLayer = 31;
+
+// The reason a value was refused, in the file's terms when its kind is wrong.
+std::string refusalText(const ValueError& e, const json& v) {
+  if (e.reason == ValueError::Reason::WrongKind) return "expected " + e.expected + ", got " + jsonKind(v);
+  return e.message;
 }
 
 }  // namespace
@@ -339,97 +342,41 @@ struct LevelLoader::Build {
   // ---- values ----
 
   void readValue(const FieldType& t, const json& v, void* address, const Where& w, const std::shared_ptr<Scope>& scope) {
-    auto wrongType = [&](const std::string& expected) {
-      fail(w, "expected " + expected + ", got " + jsonKind(v));
-    };
     switch (t.kind) {
-      case FieldKind::Bool:
-        if (!v.is_boolean()) return wrongType("bool");
-        *static_cast<bool*>(address) = v.get<bool>();
-        return;
-      case FieldKind::Int: {
-        bool integral = v.is_number_integer() || (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>())));
-        if (!integral) return wrongType("int");
-        double d = v.get<double>();
-        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return fail(w, "int out of range");
-        *static_cast<int*>(address) = static_cast<int>(d);
-        return;
-      }
-      case FieldKind::Float:
-        if (!v.is_number()) return wrongType("float");
-        *static_cast<float*>(address) = v.get<float>();
-        return;
-      case FieldKind::Double:
-        if (!v.is_number()) return wrongType("double");
-        *static_cast<double*>(address) = v.get<double>();
-        return;
-      case FieldKind::String:
-        if (!v.is_string()) return wrongType("string");
-        *static_cast<std::string*>(address) = v.get<std::string>();
-        return;
-      case FieldKind::Vec2: {
-        float n[2];
-        if (!readNumbers(v, 2, 2, n)) return wrongType("[x, y]");
-        *static_cast<Vec2*>(address) = {n[0], n[1]};
-        return;
-      }
-      case FieldKind::Vec3: {
-        float n[3];
-        if (!readNumbers(v, 3, 3, n)) return wrongType("[x, y, z]");
-        *static_cast<Vec3*>(address) = {n[0], n[1], n[2]};
-        return;
-      }
-      case FieldKind::Quat: {
-        float n[4];
-        if (!readNumbers(v, 3, 4, n)) return wrongType("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-        *static_cast<Quat*>(address) = v.size() == 3 ? Quat::euler(n[0], n[1], n[2]) : Quat{n[0], n[1], n[2], n[3]}.normalized();
-        return;
-      }
-      case FieldKind::Color: {
-        Color c;
-        float n[4] = {1, 1, 1, 1};
-        if (v.is_string() ? !readHexColor(v.get<std::string>(), c) : !readNumbers(v, 3, 4, n))
-          return wrongType("[r, g, b, a] or \"#RRGGBB\"");
-        *static_cast<Color*>(address) = v.is_string() ? c : Color{n[0], n[1], n[2], n[3]};
-        return;
-      }
-      case FieldKind::Enum: return readEnum(t, v, address, w);
       case FieldKind::ObjectRef:
       case FieldKind::ComponentRef:
         if (v.is_null()) return;
-        if (!v.is_string()) return wrongType("a path or null");
+        if (!v.is_string()) return fail(w, "expected a path or null, got " + std::string(jsonKind(v)));
         refs.push_back({w, scope, v.get<std::string>(), address, &t});
         return;
-      case FieldKind::List: {
-        if (!v.is_array()) return wrongType("a list");
-        t.resize(address, v.size());
-        for (std::size_t i = 0; i < v.size(); ++i)
-          readValue(*t.element, v[i], t.at(address, i), {w.file, w.object, w.field + "[" + std::to_string(i) + "]"}, scope);
-        return;
-      }
+      case FieldKind::Array:
+      case FieldKind::List: return readSequence(t, v, address, w, scope);
       case FieldKind::Record: return readRecord(t, v, address, w, scope);
       case FieldKind::Asset:
         if (v.is_null()) return;
-        if (!v.is_string()) return wrongType("a resource path or null");
+        if (!v.is_string()) return fail(w, "expected a resource path or null, got " + std::string(jsonKind(v)));
         if (!Resources::isSafePath(v.get<std::string>()))
           return fail(w, "resource path \"" + v.get<std::string>() + "\" leads outside the resource folder");
         if (!t.loadAsset(address, v.get<std::string>())) fail(w, "resource \"" + v.get<std::string>() + "\" not found");
         return;
       case FieldKind::Hook: return readHook(v, *static_cast<EventHook*>(address), w, scope);
+      default: {
+        // Every plain kind and enumerations: the registry's own checked conversion.
+        ValueError e = t.set(address, valueFromJson(v));
+        if (!e.ok()) fail(w, refusalText(e, v));
+      }
     }
   }
 
-  void readEnum(const FieldType& t, const json& v, void* address, const Where& w) {
-    const EnumInfo* info = TypeRegistry::instance().findEnum(t.enumType);
-    if (!info) return fail(w, "enumeration type is not registered");
-    if (v.is_string()) {
-      if (const int* value = info->valueOf(v.get<std::string>())) return t.setEnum(address, *value);
-    } else if (v.is_number_integer() && info->nameOf(v.get<int>())) {
-      return t.setEnum(address, v.get<int>());
-    }
-    std::string names;
-    for (auto& [n, _] : info->values) names += (names.empty() ? "" : ", ") + n;
-    fail(w, "expected one of " + info->name + " (" + names + "), got " + quoted(v));
+  // Element by element, so that references and records inside are read and each mistake names its index.
+  void readSequence(const FieldType& t, const json& v, void* address, const Where& w, const std::shared_ptr<Scope>& scope) {
+    const bool isArray = t.kind == FieldKind::Array;
+    if (!v.is_array()) return fail(w, std::string("expected ") + (isArray ? "an array" : "a list") + ", got " + jsonKind(v));
+    if (isArray && v.size() != t.length)
+      return fail(w, "expected an array of " + std::to_string(t.length) + " values, got " + std::to_string(v.size()));
+    if (!isArray) t.resize(address, v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      readValue(*t.element, v[i], t.at(address, i), {w.file, w.object, w.field + "[" + std::to_string(i) + "]"}, scope);
   }
 
   void readRecord(const FieldType& t, const json& v, void* address, const Where& w, const std::shared_ptr<Scope>& scope) {
@@ -474,7 +421,7 @@ struct LevelLoader::Build {
     call.dynamic = c.value("dynamic", false);
     PendingHookCall pending{w, scope, c["target"].get<std::string>(), "", &call};
     bool hasArg = c.contains("arg");
-    if (call.dynamic || op->arg == ArgKind::None) {
+    if (call.dynamic || !op->arg) {
       if (hasArg) fail(w, op->name + (call.dynamic ? " takes the hook's own value; remove \"arg\"" : " takes no argument"));
     } else if (!hasArg) {
       fail(w, op->name + " needs an argument (" + argKindName(op->arg) + ")");
@@ -485,35 +432,22 @@ struct LevelLoader::Build {
   }
 
   void readHookArg(const OperationInfo& op, const json& a, HookCall& call, PendingHookCall& pending, const Where& w) {
-    auto wrong = [&] { fail(w, op.name + " takes " + std::string(argKindName(op.arg)) + ", got " + jsonKind(a)); };
-    switch (op.arg) {
-      case ArgKind::Bool:
-        if (!a.is_boolean()) return wrong();
-        call.argument = a.get<bool>();
+    const FieldType& parameter = *op.arg;
+    const std::string takes = op.name + " takes " + argKindName(op.arg);
+    if (parameter.kind == FieldKind::ObjectRef || parameter.kind == FieldKind::ComponentRef) {
+      if (a.is_null()) {
+        call.argument = parameter.kind == FieldKind::ObjectRef ? HookArg{Ref<SceneObject>{}} : HookArg{Ref<Component>{}};
         return;
-      case ArgKind::Int:
-        if (!a.is_number_integer()) return wrong();
-        call.argument = a.get<int>();
-        return;
-      case ArgKind::Float:
-        if (!a.is_number()) return wrong();
-        call.argument = a.get<float>();
-        return;
-      case ArgKind::String:
-        if (!a.is_string()) return wrong();
-        call.argument = a.get<std::string>();
-        return;
-      case ArgKind::Object:
-      case ArgKind::Component:
-        if (a.is_null()) {
-          call.argument = op.arg == ArgKind::Object ? HookArg{Ref<SceneObject>{}} : HookArg{Ref<Component>{}};
-          return;
-        }
-        if (!a.is_string()) return wrong();
-        pending.argPath = a.get<std::string>();
-        return;
-      case ArgKind::None: return;
+      }
+      if (!a.is_string()) return fail(w, takes + ", got " + jsonKind(a));
+      pending.argPath = a.get<std::string>();
+      return;
     }
+    Value value = valueFromJson(a);
+    ValueError e = parameter.check(value);
+    if (e.reason == ValueError::Reason::WrongKind) return fail(w, takes + ", got " + jsonKind(a));
+    if (!e.ok()) return fail(w, takes + ": " + e.message);
+    call.argument = std::move(value);
   }
 
   // ---- objects ----
@@ -573,22 +507,27 @@ struct LevelLoader::Build {
     }
   }
 
+  // A plain value through the registry's checked conversion (a position beyond the float range is refused).
+  template <class T>
+  bool readPlain(const json& v, T& out, const Where& w) {
+    ValueError e = valueFromJson(v).convertTo(out);
+    if (!e.ok()) fail(w, refusalText(e, v));
+    return e.ok();
+  }
+
   void readTransform(SceneObject& object, const json& o, const Where& w) {
-    float n[4];
-    if (o.contains("position")) {
-      if (readNumbers(o["position"], 3, 3, n)) object.transform().setLocalPosition({n[0], n[1], n[2]});
-      else fail({w.file, &object, "position"}, "expected [x, y, z]");
-    }
-    if (o.contains("rotation")) {
-      if (readNumbers(o["rotation"], 3, 4, n))
-        object.transform().setLocalRotation(o["rotation"].size() == 3 ? Quat::euler(n[0], n[1], n[2]) : Quat{n[0], n[1], n[2], n[3]});
-      else fail({w.file, &object, "rotation"}, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-    }
+    Vec3 position, scale;
+    Quat rotation;
+    if (o.contains("position") && readPlain(o["position"], position, {w.file, &object, "position"}))
+      object.transform().setLocalPosition(position);
+    if (o.contains("rotation") && readPlain(o["rotation"], rotation, {w.file, &object, "rotation"}))
+      object.transform().setLocalRotation(rotation);
     if (o.contains("scale")) {
       const json& s = o["scale"];
-      if (s.is_number()) object.transform().setLocalScale(Vec3::one() * s.get<float>());
-      else if (readNumbers(s, 3, 3, n)) object.transform().setLocalScale({n[0], n[1], n[2]});
-      else fail({w.file, &object, "scale"}, "expected a number or [x, y, z]");
+      float uniform = 1;
+      if (!s.is_number() && !s.is_array()) fail({w.file, &object, "scale"}, "expected a number or [x, y, z]");
+      else if (s.is_number() && readPlain(s, uniform, {w.file, &object, "scale"})) object.transform().setLocalScale(Vec3::one() * uniform);
+      else if (s.is_array() && readPlain(s, scale, {w.file, &object, "scale"})) object.transform().setLocalScale(scale);
     }
   }
 
@@ -605,9 +544,10 @@ struct LevelLoader::Build {
     };
     if (auto* v = field("tag", json::value_t::string, "string")) object.tag = v->get<std::string>();
     if (auto* v = field("layer", json::value_t::number_integer, "an int from 0 to 31")) {
-      int layer = v->get<int>();
-      if (layer < 0 || layer > 31) fail({file, &object, "layer"}, "expected an int from 0 to 31");
-      else object.layer = layer;
+      std::optional<int> layer = valueFromJson(*v).to<int>();
+      if (!layer || *layer < 0 || *layer > kLastLayer)
+        fail({file, &object, "layer"}, "expected an int from 0 to 31, got " + v->dump());
+      else object.layer = *layer;
     }
     if (auto* v = field("active", json::value_t::boolean, "bool")) object.setActive(v->get<bool>());
     if (auto* v = field("persistent", json::value_t::boolean, "bool"); v && v->get<bool>()) object.keepAcrossLevels();
@@ -926,15 +866,15 @@ struct LevelLoader::Build {
     if (h.argPath.empty()) return;
     SceneObject* arg = resolvePath(h.argPath, h.where.object, *h.scope, problem);
     if (!arg) return fail(h.where, "dangling hook argument \"" + h.argPath + "\": " + problem);
-    if (h.call->operation->arg == ArgKind::Object) {
+    const FieldType& parameter = *h.call->operation->arg;
+    if (parameter.kind == FieldKind::ObjectRef) {
       h.call->argument = Ref<SceneObject>(arg);
       return;
     }
-    for (auto& c : arg->components())
-      if (h.call->operation->acceptsComponent(*c)) {
-        h.call->argument = Ref<Component>(c.get());
-        return;
-      }
+    if (Component* c = parameter.findOn(*arg)) {
+      h.call->argument = Ref<Component>(c);
+      return;
+    }
     fail(h.where, "hook argument \"" + h.argPath + "\" has no component that " + h.call->operation->name + " takes");
   }
 };

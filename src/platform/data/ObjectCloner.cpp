@@ -48,9 +48,10 @@ struct CopyPass {
       case FieldKind::ComponentRef:
         t.setRef(dst, remap(t.getRef(src)));
         return;
+      case FieldKind::Array:
       case FieldKind::List: {
         std::size_t n = t.size(src);
-        t.resize(dst, n);
+        if (t.kind == FieldKind::List) t.resize(dst, n);
         for (std::size_t i = 0; i < n; ++i) copyField(*t.element, t.at(dst, i), t.at(const_cast<void*>(src), i));
         return;
       }
@@ -70,10 +71,10 @@ struct CopyPass {
 
   void remapCall(HookCall& call) const {
     if (SceneObject* target = call.target.get()) call.target = static_cast<SceneObject*>(remap(target));
-    if (auto* o = std::get_if<Ref<SceneObject>>(&call.argument); o && o->get())
-      *o = static_cast<SceneObject*>(remap(o->get()));
-    if (auto* c = std::get_if<Ref<Component>>(&call.argument); c && c->get())
-      *c = static_cast<Component*>(remap(c->get()));
+    if (auto* o = call.argument.getIf<Ref<SceneObject>>(); o && o->get())
+      call.argument = Ref<SceneObject>(static_cast<SceneObject*>(remap(o->get())));
+    else if (auto* c = call.argument.getIf<Ref<Component>>(); c && c->get())
+      call.argument = Ref<Component>(static_cast<Component*>(remap(c->get())));
   }
 
   void copyFields() const {

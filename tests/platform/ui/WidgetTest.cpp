@@ -131,7 +131,7 @@ TEST_F(WidgetTest, ToggleFlipsOnClickAndReportsOnlyChanges) {
 
 TEST_F(WidgetTest, InputFieldTakesDigitsUpToItsLimitAndSubmitsOnEnter) {
   std::vector<std::string> changes;
-  field->onValueChanged.addListener([&](const HookArg& a) { changes.push_back(std::get<std::string>(a)); });
+  field->onValueChanged.addListener([&](const HookArg& a) { changes.push_back(a.get<std::string>()); });
   in.feedText("9");
   t.step();
   EXPECT_EQ(field->text, "");  // typing goes nowhere until the field is clicked
