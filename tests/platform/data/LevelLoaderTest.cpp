@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +42,9 @@ class Probe : public Component {
   Ref<Probe> partner;
   std::vector<Ref<SceneObject>> list;
   std::vector<Note> notes;
+  std::array<int, 3> slots{};
+  std::uint64_t big = 0;
+  std::uint8_t level = 0;
   EventHook onFire;
 
   int fired = 0;
@@ -50,6 +55,7 @@ class Probe : public Component {
   void SetLabel(const std::string& l) { label = l; }
   void Touch(SceneObject* o) { touched = o; }
   void Pair(Probe* p) { paired = p; }
+  void SetLevel(std::uint8_t l) { level = l; }
 };
 
 const EnumRegistration<Mood> moodEnum("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
@@ -70,12 +76,16 @@ const Registration<Probe> probeType("Test.Probe", [](auto& t) {
   t.field("partner", &Probe::partner);
   t.field("list", &Probe::list);
   t.field("notes", &Probe::notes);
+  t.field("slots", &Probe::slots);
+  t.field("big", &Probe::big);
+  t.field("level", &Probe::level);
   t.field("onFire", &Probe::onFire);
   t.operation("Fire", &Probe::Fire);
   t.operation("SetCount", &Probe::SetCount);
   t.operation("SetLabel", &Probe::SetLabel);
   t.operation("Touch", &Probe::Touch);
   t.operation("Pair", &Probe::Pair);
+  t.operation("SetLevel", &Probe::SetLevel);
 });
 
 class LevelLoaderTest : public ::testing::Test {
@@ -101,7 +111,8 @@ TEST_F(LevelLoaderTest, FieldsOfEveryKindAndReferencesAreSet) {
     {"name": "A", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
      "components": [{"type": "Test.Probe", "count": 4, "speed": 1.5, "flag": true, "label": "hi",
                      "offset": [1, 0, 0], "tint": "#FF000080", "mood": "Angry", "target": "B/Child",
-                     "partner": "B", "list": ["A", "B", "B/Child"], "notes": [{"text": "n", "count": 2, "where": "."}]}]},
+                     "partner": "B", "list": ["A", "B", "B/Child"], "notes": [{"text": "n", "count": 2, "where": "."}],
+                     "slots": [7, 8, 9], "big": 18446744073709551615, "level": 255}]},
     {"name": "B", "components": [{"type": "Test.Probe", "enabled": false}],
      "children": [{"name": "Child", "active": false}]}
   ]})"));
@@ -122,6 +133,9 @@ TEST_F(LevelLoaderTest, FieldsOfEveryKindAndReferencesAreSet) {
   EXPECT_EQ(a.list[2]->name, "Child");
   ASSERT_EQ(a.notes.size(), 1u);
   EXPECT_EQ(a.notes[0].where.get(), &a.object());
+  EXPECT_EQ(a.slots, (std::array<int, 3>{7, 8, 9}));
+  EXPECT_EQ(a.big, 18446744073709551615ull);
+  EXPECT_EQ(a.level, 255);
   EXPECT_EQ(a.object().tag, "Player");
   EXPECT_EQ(a.object().layer, 3);
   EXPECT_NEAR(a.transform().eulerAngles().y, 90.0f, 1e-3f);
@@ -137,6 +151,7 @@ TEST_F(LevelLoaderTest, HookCallsOperationsWithTheirArguments) {
       {"target": "Door", "component": "Test.Probe", "call": "SetLabel", "arg": "open"},
       {"target": "Door", "component": "Test.Probe", "call": "Touch", "arg": "Button"},
       {"target": "Door", "component": "Test.Probe", "call": "Pair", "arg": "Button"},
+      {"target": "Door", "component": "Test.Probe", "call": "SetLevel", "arg": 200},
       {"target": "Door", "component": "Test.Probe", "call": "SetCount", "dynamic": true}
     ]}]},
     {"name": "Door", "components": [{"type": "Test.Probe"}]}
@@ -149,6 +164,7 @@ TEST_F(LevelLoaderTest, HookCallsOperationsWithTheirArguments) {
   EXPECT_EQ(door.label, "open");
   EXPECT_EQ(door.touched, &button.object());
   EXPECT_EQ(door.paired, &button);
+  EXPECT_EQ(door.level, 200);
 }
 
 TEST_F(LevelLoaderTest, TemplateCopiesResolveTheirReferencesToThemselves) {
@@ -286,6 +302,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "leads outside data/templates"},
         BrokenCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 40}]})",
                    "field \"layer\": expected an int from 0 to 31"},
+        BrokenCase{"LayerBeyondInt", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
+                   "field \"layer\": expected an int from 0 to 31, got 4294967301"},
+        BrokenCase{"IntBeyondItsRange",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "count": 4294967301}]}]})",
+                   "field \"Test.Probe.count\": 4294967301 is outside the int range"},
+        BrokenCase{"Uint8BelowZero",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "level": -1}]}]})",
+                   "field \"Test.Probe.level\": -1 is outside the uint8 range (0 to 255)"},
+        BrokenCase{"FloatBeyondItsRange",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "speed": 1e39}]}]})",
+                   "field \"Test.Probe.speed\": 1e+39 is outside the float range"},
+        BrokenCase{"PositionBeyondFloat", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+                   "field \"position\": 1e+39 is outside the float range"},
+        BrokenCase{"PositionNotAList", R"({"objects": [{"name": "A", "position": "up"}]})",
+                   "field \"position\": expected [x, y, z], got string"},
+        BrokenCase{"HexColourFiveDigits",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "tint": "#12345"}]}]})",
+                   "field \"Test.Probe.tint\": expected \"#RRGGBB\" or \"#RRGGBBAA\", got \"#12345\""},
+        BrokenCase{"HexColourNotHex",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "tint": "#GG0000"}]}]})",
+                   "got \"#GG0000\""},
+        BrokenCase{"ArrayOfWrongLength",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "slots": [1, 2]}]}]})",
+                   "field \"Test.Probe.slots\": expected an array of 3 values, got 2"},
+        BrokenCase{"ArrayElementWrongType",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "slots": [1, 2, "x"]}]}]})",
+                   "field \"Test.Probe.slots[2]\": expected int, got string"},
+        BrokenCase{"HookArgumentOutOfRange",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Test.Probe", "onFire": [
+                       {"target": "A", "component": "Test.Probe", "call": "SetLevel", "arg": 300}]}]}]})",
+                   "SetLevel takes uint8: 300 is outside the uint8 range (0 to 255)"},
         BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": "red"}]})",
                    "object \"A\", field \"colour\": unknown key"},
         BrokenCase{"NamelessObject", R"({"objects": [{"tag": "Player"}]})", "an object needs a name"}),
@@ -497,7 +544,8 @@ TEST_F(LevelLoaderTest, CopyOfALiveObjectRemapsInnerReferencesAndKeepsOuterOnes)
   ASSERT_TRUE(loadLevel("First", R"({"objects": [
     {"name": "Outside", "components": [{"type": "Test.Probe"}]},
     {"name": "Original", "position": [1, 2, 3], "active": false,
-     "components": [{"type": "Test.Probe", "count": 3, "target": "Original/Part", "partner": "Outside",
+     "components": [{"type": "Test.Probe", "count": 3, "slots": [4, 5, 6], "big": 18446744073709551615,
+                     "target": "Original/Part", "partner": "Outside",
                      "list": ["Original", "Outside"], "notes": [{"where": "Original/Part"}],
                      "onFire": [{"target": "Original/Part", "component": "Test.Probe", "call": "Fire"}]}],
      "children": [{"name": "Part", "components": [{"type": "Test.Probe", "partner": "Original"}]}]}
@@ -510,6 +558,8 @@ TEST_F(LevelLoaderTest, CopyOfALiveObjectRemapsInnerReferencesAndKeepsOuterOnes)
   Probe& p = *copy->getComponent<Probe>();
   SceneObject& part = copy->transform().child(0)->object();
   EXPECT_EQ(p.count, 3);
+  EXPECT_EQ(p.slots, (std::array<int, 3>{4, 5, 6}));
+  EXPECT_EQ(p.big, 18446744073709551615ull);
   EXPECT_EQ(p.target.get(), &part);
   EXPECT_EQ(p.partner.get(), &probeOn("Outside"));
   EXPECT_EQ(p.list[0].get(), copy);
