@@ -165,11 +165,11 @@ const AssetReader::json* AssetReader::readArray(const json& object, const std::s
 bool AssetReader::readArgument(const json& object, const std::string& place, const char* key, HookArg& out) {
   const json* v = find(object, place, key, false);
   if (!v) return false;
+  // Whole numbers keep their full width and sign: the operation's parameter type checks the range.
   if (v->is_boolean()) out = v->get<bool>();
-  else if (v->is_number_integer() && v->get<long long>() >= std::numeric_limits<int>::min() &&
-           v->get<long long>() <= std::numeric_limits<int>::max())
-    out = v->get<int>();
-  else if (v->is_number()) out = v->get<float>();
+  else if (v->is_number_unsigned()) out = v->get<std::uint64_t>();
+  else if (v->is_number_integer()) out = v->get<std::int64_t>();
+  else if (v->is_number()) out = v->get<double>();
   else if (v->is_string()) out = v->get<std::string>();
   else {
     wrongType(member(place, key), "a bool, a number or a string", *v);

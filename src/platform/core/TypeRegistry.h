@@ -171,10 +171,15 @@ struct Param<A, std::enable_if_t<std::is_same_v<Bare<A>, std::string_view>>> {
   static std::string_view pass(Stored& s) { return s; }  // `s` outlives the call
 };
 
+template <class T>
+struct IsRefField : std::false_type {};
+template <class T>
+struct IsRefField<Ref<T>> : std::true_type {};
+
 template <class A>
 const FieldType& paramType() {
   using S = typename Param<A>::Stored;
-  static_assert(isPlainValue<S> || std::is_enum_v<S> || IsWrapperField<S>::value,
+  static_assert(isPlainValue<S> || std::is_enum_v<S> || IsRefField<S>::value,
                 "hook operations take no argument or one plain value, enumeration, object or component");
   return FieldTraits<S>::type();
 }
