@@ -65,7 +65,9 @@ ValueError refFromValue(const FieldType& type, void* address, const Value& v) {
 }
 
 ValueError elementError(std::size_t index, const ValueError& e) {
-  return {e.reason, "[" + std::to_string(index) + "]: " + e.message};
+  std::string message = std::to_string(index);
+  message.insert(message.begin(), '[');
+  return {e.reason, message.append("]: ").append(e.message)};
 }
 
 ValueError listExpected(const FieldType& element, const Value& v) {

@@ -183,6 +183,13 @@ ValueError Value::toVector(Color& out) const {
   return {};
 }
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on `"\"" + text`.
+static std::string quoted(const std::string& text) {
+  std::string out(1, '"');
+  out.append(text).push_back('"');
+  return out;
+}
+
 static std::string numberText(double d) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", d);
@@ -203,14 +210,14 @@ std::string Value::describe() const {
     case ValueKind::UInt: return std::to_string(get<std::uint64_t>());
     case ValueKind::Float: return numberText(get<float>());
     case ValueKind::Double: return numberText(get<double>());
-    case ValueKind::String: return "\"" + get<std::string>() + "\"";
+    case ValueKind::String: return quoted(get<std::string>());
     case ValueKind::Vec2: return floatsText({get<Vec2>().x, get<Vec2>().y});
     case ValueKind::Vec3: return floatsText({get<Vec3>().x, get<Vec3>().y, get<Vec3>().z});
     case ValueKind::Quat: return floatsText({get<Quat>().x, get<Quat>().y, get<Quat>().z, get<Quat>().w});
     case ValueKind::Color: return floatsText({get<Color>().r, get<Color>().g, get<Color>().b, get<Color>().a});
     case ValueKind::Object: {
       SceneObject* o = get<Ref<SceneObject>>().get();
-      return o ? "\"" + o->path() + "\"" : "null";
+      return o ? quoted(o->path()) : "null";
     }
     case ValueKind::Component: {
       Component* c = get<Ref<Component>>().get();

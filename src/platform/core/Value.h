@@ -116,6 +116,7 @@ class Value {
     return std::to_string(std::numeric_limits<T>::min()) + " to " + std::to_string(std::numeric_limits<T>::max());
   }
 
+  // In ValueKind order: kind() is the index.
   std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, std::string, Vec2, Vec3, Quat, Color,
                Ref<SceneObject>, Ref<Component>, ValueList>
       m_data;

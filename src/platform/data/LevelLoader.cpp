@@ -1,8 +1,8 @@
 #include "platform/data/LevelLoader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string_view>

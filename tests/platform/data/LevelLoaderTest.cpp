@@ -165,6 +165,11 @@ TEST_F(LevelLoaderTest, HookCallsOperationsWithTheirArguments) {
   EXPECT_EQ(door.touched, &button.object());
   EXPECT_EQ(door.paired, &button);
   EXPECT_EQ(door.level, 200);
+  // A raised value the operation's parameter cannot take is logged; the other calls still run.
+  t->log().clear();
+  button.onFire.invoke(HookArg{2.5});
+  EXPECT_EQ(door.count, 7);
+  EXPECT_TRUE(t->log().contains("expected a whole number for int, got 2.5")) << t->log().lines().back().text;
 }
 
 TEST_F(LevelLoaderTest, TemplateCopiesResolveTheirReferencesToThemselves) {
