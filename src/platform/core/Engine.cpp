@@ -20,8 +20,7 @@ bool hasEngine() { return s_engine != nullptr; }
 Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_random(m_options.seed), m_previous(s_engine) {
   m_log.setEcho(m_options.echoLog);
   // One type name registered twice would make level data and saves ambiguous: refuse to start.
-  for (const std::string& conflict : TypeRegistry::instance().conflicts()) m_log.error("Type registry: " + conflict);
-  TypeRegistry::instance().requireNoConflicts();
+  TypeRegistry::instance().requireNoConflicts(m_log);
   s_engine = this;
   m_scene = std::make_unique<Scene>();
 }

@@ -151,10 +151,13 @@ void TypeRegistry::add(TypeInfo info) {
   m_linked = false;
 }
 
-void TypeRegistry::requireNoConflicts() const {
+void TypeRegistry::requireNoConflicts(Log& log) const {
   if (m_conflicts.empty()) return;
   std::string text = "conflicting type registrations:";
-  for (const std::string& c : m_conflicts) text += "\n  " + c;
+  for (const std::string& c : m_conflicts) {
+    log.error("Type registry: " + c);
+    text += "\n  " + c;
+  }
   throw std::runtime_error(text);
 }
 

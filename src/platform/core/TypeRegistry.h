@@ -19,6 +19,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FieldType.h"
+#include "platform/core/Log.h"
 #include "platform/core/TickStages.h"
 #include "platform/core/Value.h"
 
@@ -135,8 +136,8 @@ class TypeRegistry {
   // Registrations that clash: one dotted name given twice, or one C++ type under two names.
   // Each names both sides; the engine refuses to start while there is any.
   const std::vector<std::string>& conflicts() const { return m_conflicts; }
-  // Throws std::runtime_error listing every conflict.
-  void requireNoConflicts() const;
+  // Logs every conflict as an error and throws std::runtime_error listing them all.
+  void requireNoConflicts(Log& log) const;
 
  private:
   void linkIfNeeded() const;

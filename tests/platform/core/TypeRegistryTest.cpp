@@ -327,7 +327,11 @@ TEST(TypeRegistryTest, ClashingRegistrationsAreReportedNamingBothSides) {
   EXPECT_NE(twiceNamed.find("Named"), std::string::npos) << twiceNamed;
   EXPECT_NE(twiceNamed.find("Mixer"), std::string::npos) << twiceNamed;
   EXPECT_NE(registry.conflicts()[1].find("as \"Test.Clash\" and as \"Test.Other\""), std::string::npos);
-  EXPECT_THROW(registry.requireNoConflicts(), std::runtime_error);
+  Log log;
+  EXPECT_THROW(registry.requireNoConflicts(log), std::runtime_error);
+  EXPECT_TRUE(log.contains("Type registry: type name \"Test.Clash\" is registered twice"));
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1].level, LogLevel::Error);
   EXPECT_EQ(registry.find("Test.Clash")->type, std::type_index(typeid(Named)));  // the first stays
   // Every registration linked into the game is unique, or no engine would start.
   EXPECT_TRUE(TypeRegistry::instance().conflicts().empty());
