@@ -41,7 +41,7 @@ ValueError enumFromValue(const FieldType& type, const Value& v, int& out) {
   }
   std::string names;
   for (auto& [n, _] : info->values) names += (names.empty() ? "" : ", ") + n;
-  return {ValueError::Reason::Malformed, "expected one of " + info->name + " (" + names + "), got " + v.describe()};
+  return ValueError::notAccepted("one of " + info->name + " (" + names + ")", v);
 }
 
 ValueError refFromValue(const FieldType& type, void* address, const Value& v) {

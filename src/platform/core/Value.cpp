@@ -32,8 +32,12 @@ const char* valueKindName(ValueKind kind) {
   return "?";
 }
 
-ValueError ValueError::wrongKind(std::string_view expected, std::string_view got) {
-  return {Reason::WrongKind, "expected " + std::string(expected) + ", got " + std::string(got), std::string(expected)};
+ValueError ValueError::wrongKind(std::string_view expected, std::string_view gotKind) {
+  return {Reason::WrongKind, "expected " + std::string(expected) + ", got " + std::string(gotKind), std::string(expected)};
+}
+
+ValueError ValueError::notAccepted(std::string_view expected, const Value& got) {
+  return {Reason::Malformed, "expected " + std::string(expected) + ", got " + got.describe(), std::string(expected)};
 }
 
 bool Value::isNumber() const { return is<std::int64_t>() || is<std::uint64_t>() || is<float>() || is<double>(); }
@@ -89,7 +93,7 @@ ValueError Value::refusal(Fit fit, std::string_view type, std::string_view range
   switch (fit) {
     case Fit::NotNumber: return ValueError::wrongKind(type, kindName());
     case Fit::NotWhole:
-      return {ValueError::Reason::Malformed, "expected a whole number for " + typeName + ", got " + describe()};
+      return ValueError::notAccepted("a whole number for " + typeName, *this);
     case Fit::TooLarge:
       return {ValueError::Reason::OutOfRange,
               describe() + " is outside the " + typeName + " range" + (range.empty() ? "" : " (" + std::string(range) + ")")};
@@ -103,7 +107,7 @@ static ValueError readFloats(const Value& v, std::size_t minCount, std::size_t m
                              float* out, std::size_t& count) {
   const ValueList* list = v.getIf<ValueList>();
   if (!list || list->size() < minCount || list->size() > maxCount) {
-    if (list) return {ValueError::Reason::Malformed, "expected " + std::string(expected) + ", got " + v.describe()};
+    if (list) return ValueError::notAccepted(expected, v);
     return ValueError::wrongKind(expected, v.kindName());
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
@@ -172,7 +176,7 @@ ValueError Value::toVector(Color& out) const {
   if (auto* c = getIf<Color>()) return out = *c, ValueError{};
   if (auto* s = getIf<std::string>()) {
     std::optional<Color> parsed = parseHexColor(*s);
-    if (!parsed) return {ValueError::Reason::Malformed, "expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + describe()};
+    if (!parsed) return ValueError::notAccepted("\"#RRGGBB\" or \"#RRGGBBAA\"", *this);
     out = *parsed;
     return {};
   }
@@ -183,10 +187,20 @@ ValueError Value::toVector(Color& out) const {
   return {};
 }
 
+// Messages quote values; a long string or list is cut so no large value fills the log.
+static constexpr std::size_t kMaxDescribedChars = 80;
+
+static std::string shortened(const std::string& text) {
+  if (text.size() <= kMaxDescribedChars) return text;
+  std::size_t cut = kMaxDescribedChars;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+  return text.substr(0, cut) + "...";
+}
+
 // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on `"\"" + text`.
 static std::string quoted(const std::string& text) {
   std::string out(1, '"');
-  out.append(text).push_back('"');
+  out.append(shortened(text)).push_back('"');
   return out;
 }
 
@@ -203,33 +217,51 @@ static std::string floatsText(std::initializer_list<float> values) {
 }
 
 std::string Value::describe() const {
+  std::string out;
+  describeTo(out);
+  return out;
+}
+
+// Appends to one text for the whole value, so that nested lists share the length bound.
+void Value::describeTo(std::string& out) const {
   switch (kind()) {
-    case ValueKind::None: return "null";
-    case ValueKind::Bool: return get<bool>() ? "true" : "false";
-    case ValueKind::Int: return std::to_string(get<std::int64_t>());
-    case ValueKind::UInt: return std::to_string(get<std::uint64_t>());
-    case ValueKind::Float: return numberText(get<float>());
-    case ValueKind::Double: return numberText(get<double>());
-    case ValueKind::String: return quoted(get<std::string>());
-    case ValueKind::Vec2: return floatsText({get<Vec2>().x, get<Vec2>().y});
-    case ValueKind::Vec3: return floatsText({get<Vec3>().x, get<Vec3>().y, get<Vec3>().z});
-    case ValueKind::Quat: return floatsText({get<Quat>().x, get<Quat>().y, get<Quat>().z, get<Quat>().w});
-    case ValueKind::Color: return floatsText({get<Color>().r, get<Color>().g, get<Color>().b, get<Color>().a});
+    case ValueKind::None: out += "null"; return;
+    case ValueKind::Bool: out += get<bool>() ? "true" : "false"; return;
+    case ValueKind::Int: out += std::to_string(get<std::int64_t>()); return;
+    case ValueKind::UInt: out += std::to_string(get<std::uint64_t>()); return;
+    case ValueKind::Float: out += numberText(get<float>()); return;
+    case ValueKind::Double: out += numberText(get<double>()); return;
+    case ValueKind::String: out += quoted(get<std::string>()); return;
+    case ValueKind::Vec2: out += floatsText({get<Vec2>().x, get<Vec2>().y}); return;
+    case ValueKind::Vec3: out += floatsText({get<Vec3>().x, get<Vec3>().y, get<Vec3>().z}); return;
+    case ValueKind::Quat: out += floatsText({get<Quat>().x, get<Quat>().y, get<Quat>().z, get<Quat>().w}); return;
+    case ValueKind::Color: out += floatsText({get<Color>().r, get<Color>().g, get<Color>().b, get<Color>().a}); return;
     case ValueKind::Object: {
       SceneObject* o = get<Ref<SceneObject>>().get();
-      return o ? quoted(o->path()) : "null";
+      out += o ? quoted(o->path()) : "null";
+      return;
     }
     case ValueKind::Component: {
       Component* c = get<Ref<Component>>().get();
-      return c ? c->describe() : "null";
+      out += c ? c->describe() : "null";
+      return;
     }
     case ValueKind::List: {
-      std::string out = "[";
-      for (const Value& v : get<ValueList>()) out += (out.size() > 1 ? ", " : "") + v.describe();
-      return out + "]";
+      out += '[';
+      bool first = true;
+      for (const Value& v : get<ValueList>()) {
+        if (out.size() > kMaxDescribedChars) {
+          out += first ? "..." : ", ...";
+          break;
+        }
+        if (!first) out += ", ";
+        first = false;
+        v.describeTo(out);
+      }
+      out += ']';
+      return;
     }
   }
-  return "?";
 }
 
 }  // namespace platform

@@ -24,18 +24,22 @@ enum class ValueKind { None, Bool, Int, UInt, Float, Double, String, Vec2, Vec3,
 
 const char* valueKindName(ValueKind kind);
 
+class Value;
+
 // Why a value was not taken; `ok()` when it was.
 struct ValueError {
   enum class Reason { None, WrongKind, OutOfRange, Malformed, UnknownField };
   Reason reason = Reason::None;
   std::string message;   // "expected int, got string", "300 is outside the uint8 range (0 to 255)"
-  std::string expected;  // WrongKind: what would have been taken ("int", "[x, y, z]")
+  std::string expected;  // what would have been taken ("int", "[x, y, z]"), when the message says it
 
   bool ok() const { return reason == Reason::None; }
-  static ValueError wrongKind(std::string_view expected, std::string_view got);
+  // "expected int, got string": a value of the wrong kind.
+  static ValueError wrongKind(std::string_view expected, std::string_view gotKind);
+  // "expected one of Mood (Calm, Angry), got \"Sleepy\"": the right kind, but not a value taken.
+  static ValueError notAccepted(std::string_view expected, const Value& got);
 };
 
-class Value;
 using ValueList = std::vector<Value>;
 
 class Value {
@@ -97,11 +101,13 @@ class Value {
   }
 
   // As level data and log messages write it: 3, 1.5, "text", [1, 2, 3], null.
+  // Long strings and lists are cut, so a message never carries a large value.
   std::string describe() const;
 
   bool operator==(const Value& other) const = default;
 
  private:
+  void describeTo(std::string& out) const;
   enum class Fit { Ok, NotNumber, NotWhole, TooLarge };
   Fit toSigned(std::int64_t& out) const;
   Fit toUnsigned(std::uint64_t& out) const;
@@ -159,7 +165,7 @@ ValueError Value::convertTo(T& out) const {
     out = get<bool>();
   } else if constexpr (std::is_same_v<T, char>) {
     if (!is<std::string>()) return ValueError::wrongKind("char (a one-character string)", kindName());
-    if (get<std::string>().size() != 1) return {ValueError::Reason::Malformed, "expected one character, got " + describe()};
+    if (get<std::string>().size() != 1) return ValueError::notAccepted("one character", *this);
     out = get<std::string>()[0];
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!is<std::string>()) return ValueError::wrongKind("string", kindName());

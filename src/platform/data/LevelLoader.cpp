@@ -48,14 +48,6 @@ std::string truncated(std::string text, std::size_t limit = kMaxQuotedChars) {
   return text.substr(0, cut) + "...";
 }
 
-// A value as a message quotes it: scalars as written (shortened), arrays and objects by kind,
-// so no large or deep value is ever dumped.
-std::string quoted(const json& v) {
-  if (v.is_array()) return "an array";
-  if (v.is_object()) return "an object";
-  return truncated(v.dump(-1, ' ', false, json::error_handler_t::replace));
-}
-
 // "line 3, column 7" (both from 1) of the byte at `offset` in a file's text.
 std::string lineAndColumn(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
@@ -306,10 +298,20 @@ Value valueFromJson(const json& v) {
 
 constexpr int kLastLayer = 31;
 
-// The reason a value was refused, in the file's terms when its kind is wrong.
+// A value as a message quotes it: scalars as written (shortened), arrays and objects by kind,
+// so no large or deep value is ever dumped.
+std::string quoted(const json& v) {
+  if (v.is_array()) return "an array";
+  if (v.is_object()) return "an object";
+  return truncated(v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// The reason a value was refused, in the file's terms where the registry says what it expected:
+// the JSON kind when the kind was wrong, the value as written when the value was.
 std::string refusalText(const ValueError& e, const json& v) {
-  if (e.reason == ValueError::Reason::WrongKind) return "expected " + e.expected + ", got " + jsonKind(v);
-  return e.message;
+  if (e.expected.empty()) return e.message;
+  const bool wrongKind = e.reason == ValueError::Reason::WrongKind;
+  return "expected " + e.expected + ", got " + (wrongKind ? std::string(jsonKind(v)) : quoted(v));
 }
 
 }  // namespace

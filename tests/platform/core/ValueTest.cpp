@@ -97,6 +97,9 @@ TEST(ValueTest, KindsFollowTheHeldTypeAndNameThemselves) {
   EXPECT_STREQ(Value(std::uint64_t{1}).kindName(), "uint64");
   EXPECT_STREQ(Value(ValueList{}).kindName(), "list");
   EXPECT_EQ(Value(ValueList{1, "a", ValueList{true, Value()}}).describe(), "[1, \"a\", [true, null]]");
+  // Messages quote values: a long one is cut.
+  EXPECT_EQ(Value(std::string(500, 'x')).describe(), "\"" + std::string(80, 'x') + "...\"");
+  EXPECT_LT(Value(ValueList(1000, Value(12345))).describe().size(), 100u);
   EXPECT_EQ(Value(ValueList{1, "a"}), Value(ValueList{1, "a"}));
   EXPECT_NE(Value(1), Value(1u));  // a different kind is a different value
   EXPECT_EQ(Value(7).to<std::uint8_t>(), std::uint8_t{7});
