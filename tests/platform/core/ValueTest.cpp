@@ -98,7 +98,9 @@ TEST(ValueTest, KindsFollowTheHeldTypeAndNameThemselves) {
   EXPECT_STREQ(Value(ValueList{}).kindName(), "list");
   EXPECT_EQ(Value(ValueList{1, "a", ValueList{true, Value()}}).describe(), "[1, \"a\", [true, null]]");
   // Messages quote values: a long one is cut.
-  EXPECT_EQ(Value(std::string(500, 'x')).describe(), "\"" + std::string(80, 'x') + "...\"");
+  std::string cut(1, '"');
+  cut.append(80, 'x').append("...\"");
+  EXPECT_EQ(Value(std::string(500, 'x')).describe(), cut);
   EXPECT_LT(Value(ValueList(1000, Value(12345))).describe().size(), 100u);
   EXPECT_EQ(Value(ValueList{1, "a"}), Value(ValueList{1, "a"}));
   EXPECT_NE(Value(1), Value(1u));  // a different kind is a different value
