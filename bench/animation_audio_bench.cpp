@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/Resources.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -78,9 +79,9 @@ class BenchLevel {
 };
 
 void populate(Engine& engine, int count) {
-  auto controller = AnimatorController::loadAsset("Bench/Walker");
-  auto door = AnimationClip::loadAsset("Bench/Door");
-  auto walk = TimelineAsset::loadAsset("Bench/Walk");
+  auto controller = engine.resources().load<AnimatorController>("Bench/Walker");
+  auto door = engine.resources().load<AnimationClip>("Bench/Door");
+  auto walk = engine.resources().load<TimelineAsset>("Bench/Walk");
   auto hum = std::make_shared<AudioClip>("hum", 44100 * 3, 1, 44100);
   for (int i = 0; i < count; ++i) {
     SceneObject& walker = engine.scene().createObject("Walker" + std::to_string(i));

@@ -17,9 +17,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MaterialLibrary.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshShape.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -190,7 +191,7 @@ void BM_CollectBigScene(benchmark::State& state) {
   eye.addComponent<Camera>();
   Material wood;
   wood.name = "Wood";
-  auto material = engine.system<MaterialLibrary>().define("Bench/Wood", wood);
+  auto material = engine.resources().store("Bench/Wood", std::make_shared<Material>(wood));
   const int objects = static_cast<int>(state.range(0));
   for (int i = 0; i < objects; ++i) {
     SceneObject& o = engine.scene().createObject("Prop");

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/PreferenceStore.h"
+#include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 #include "player/PlayerHead.h"
 #include "player/PlayerManager.h"
@@ -57,6 +58,9 @@ void FP_Controller::onCreate() {
 }
 
 void FP_Controller::onLevelStart() {
+  // Decoded now on the loader's worker (once every manager of the level exists to name the
+  // player), so that saying a line never waits for its decoding.
+  engine().resources().preload<AudioClip>(voiceFolder());
   if (!controller) {
     engine().log().error("FP_Controller on " + object().path() + " has no CharacterCapsule");
     return;
@@ -244,10 +248,14 @@ void FP_Controller::PlaySound(std::shared_ptr<AudioClip> audio, AudioSource* sou
   if (audio) source->play();
 }
 
-std::shared_ptr<AudioClip> FP_Controller::voiceLine(const AudioClip& line) const {
+std::string FP_Controller::voiceFolder() const {
   // "LanguageNum" may hold anything: 1 is English, every other value Russian.
   const bool english = engine().preferences().getInt("LanguageNum", 0) == 1;
-  return AudioClip::load("Voice acting/" + PlayerManager::playerName() + (english ? "/Eng/" : "/Rus/") + line.name());
+  return "Voice acting/" + PlayerManager::playerName() + (english ? "/Eng" : "/Rus");
+}
+
+std::shared_ptr<AudioClip> FP_Controller::voiceLine(const AudioClip& line) const {
+  return engine().resources().loadIfPresent<AudioClip>(voiceFolder() + "/" + line.name());
 }
 
 static void showSubtitle(const std::shared_ptr<AudioClip>& clip) {

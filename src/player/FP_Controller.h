@@ -118,6 +118,8 @@ class FP_Controller : public platform::Component, public platform::SingleInstanc
   void castGroundRay();
   void applyAirControl();
   platform::Vec3 toWorld(platform::Vec3 local) const { return transform().transformDirection(local); }
+  // The player's lines in the language "LanguageNum" picks ("Voice acting/Alan/Eng").
+  std::string voiceFolder() const;
   // The two language copies of a line; the one "LanguageNum" picks.
   std::shared_ptr<platform::AudioClip> voiceLine(const platform::AudioClip& line) const;
   platform::Sequence sayAfter(std::shared_ptr<platform::AudioClip> line, float delay);

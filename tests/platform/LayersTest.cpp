@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -83,16 +82,13 @@ TEST(LayersTest, NoThirdPartyHeaderInAGameFacingHeader) {
   static const std::vector<std::string> thirdParty = {"nlohmann/", "bullet/", "btBullet", "LinearMath/", "BulletCollision/",
                                                       "BulletDynamics/", "Detour", "Recast", "SDL", "GL/", "ft2build",
                                                       "freetype", "stb", "AL/", "sndfile"};
-  // Still to be freed of their JSON types; nothing may join them.
-  static const std::set<std::string> pending = {"data/Resources.h", "data/AssetChecks.h", "animation/AssetReader.h",
-                                                "animation/AnimationAssets.h"};
   std::vector<Include> bad;
   for (auto& entry : fs::directory_iterator(kPlatform)) {
     const std::string folder = entry.path().filename().string();
     if (!entry.is_directory() || folder == "window") continue;
     for (const Include& i : includesUnder(folder, true)) {
       const bool foreign = std::any_of(thirdParty.begin(), thirdParty.end(), [&](auto& p) { return startsWith(i.target, p); });
-      if (foreign && !startsWith(i.file, "render/gl/") && !pending.count(i.file)) bad.push_back(i);
+      if (foreign && !startsWith(i.file, "render/gl/")) bad.push_back(i);
     }
   }
   EXPECT_TRUE(bad.empty()) << describe(bad);

@@ -6,6 +6,7 @@
 
 #include "localization/Subtitles.h"
 #include "platform/data/PreferenceStore.h"
+#include "platform/data/Resources.h"
 #include "platform/kit/InputProvider.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/UiFixture.h"
@@ -56,8 +57,8 @@ class FP_ControllerTest : public ::testing::Test, public ui_test::UiFixture {
     provider.runButton = &runButton;
     provider.crouchButton = &crouchButton.object().addComponent<Toggle>();
     auto& steps = p.addComponent<FootstepPlayer>();
-    steps.jumpSound = AudioClip::load("Sounds/Player/jump");
-    steps.landSound = AudioClip::load("Sounds/Player/land");
+    steps.jumpSound = engine().resources().load<AudioClip>("Sounds/Player/jump");
+    steps.landSound = engine().resources().load<AudioClip>("Sounds/Player/land");
     SceneObject& mouth = t->scene().createObject("Mouth", &p);
     auto& fp = p.addComponent<FP_Controller>();
     fp.Mouth = &mouth.addComponent<AudioSource>();
@@ -92,7 +93,7 @@ class FP_ControllerTest : public ::testing::Test, public ui_test::UiFixture {
     cap.radius = 0.4f;
     cap.center = {0, 0.9f, 0};
     auto& steps = other.addComponent<FootstepPlayer>();
-    steps.landSound = AudioClip::load("Sounds/Player/land");
+    steps.landSound = engine().resources().load<AudioClip>("Sounds/Player/land");
     return other.addComponent<FP_Controller>();
   }
 };
@@ -314,7 +315,7 @@ TEST_F(FP_ControllerTest, TrappedBodyAccumulatesGravityWithoutMoving) {
 
 TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
   auto& subtitles = t->scene().createObject("Subtitles").addComponent<Subtitles>();
-  auto line = AudioClip::load("Voice acting/Alan/Rus/Alan_WakeUp");
+  auto line = engine().resources().load<AudioClip>("Voice acting/Alan/Rus/Alan_WakeUp");
   ASSERT_NE(line, nullptr);
   struct Case {
     int languageNum;
@@ -337,7 +338,7 @@ TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
 
 TEST_F(FP_ControllerTest, DelayedLineIsNotSaidAfterDeath) {
   auto& manager = t->scene().createObject("PlayerManager").addComponent<PlayerManager>();
-  auto line = AudioClip::load("Voice acting/Alan/Eng/Alan_WakeUp");
+  auto line = engine().resources().load<AudioClip>("Voice acting/Alan/Eng/Alan_WakeUp");
   fp.SayWithDelay(line, 0.5f);
   manager.IsDead = true;
   t.stepSeconds(1.0f);

@@ -4,15 +4,17 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/animation/AnimationAssets.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/AssetReader.h"
+#include "platform/data/Resources.h"
 
 namespace platform {
 
 // Registered so that asset fields read "Asset<AnimationClip>" in type descriptions.
 static const Registration<AnimationClip> clipType("AnimationClip", [](auto&) {});
-static const bool clipCheckRegistered = registerAnimationAssetCheck<AnimationClip>();
+static const AssetType<AnimationClip> clipAsset(jsonAssetSpec<AnimationClip>("AnimationClip", AnimationClip::kKind, AnimationClip::read));
 
 // Keeps the clip's arithmetic (normalised time, looping) away from a zero length.
 static constexpr float kShortestClip = 1e-3f;
@@ -29,12 +31,7 @@ void AnimationClip::sample(SceneObject& root, float time) const {
     if (Transform* target = root.transform().find(track.path)) track.apply(*target, time);
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::loadAsset(const std::string& resourcePath) {
-  return loadAnimationAsset<AnimationClip>(resourcePath);
-}
-
-template <class Json>
-std::shared_ptr<AnimationClip> AnimationClip::read(const Json& asset, AssetReader& reader, const std::string& assetPath) {
+std::shared_ptr<AnimationClip> AnimationClip::read(const AssetNode& asset, AssetReader& reader, const std::string& assetPath) {
   if (!reader.expectKind(asset, kKind)) return nullptr;
   reader.rejectUnknownKeys(asset, "", {"kind", "name", "length", "loop", "tracks"});
   std::string name = std::filesystem::path(assetPath).filename().string();
@@ -48,7 +45,7 @@ std::shared_ptr<AnimationClip> AnimationClip::read(const Json& asset, AssetReade
   }
   reader.readBool(asset, "", "loop", loop);
   std::vector<PoseTrack> tracks;
-  if (const nlohmann::json* list = reader.readArray(asset, "", "tracks", true))
+  if (std::optional<AssetNode> list = reader.readArray(asset, "", "tracks", true))
     for (std::size_t i = 0; i < list->size(); ++i)
       if (auto track = PoseTrack::read((*list)[i], reader, AssetReader::element("tracks", i), true))
         tracks.push_back(std::move(*track));
@@ -58,8 +55,5 @@ std::shared_ptr<AnimationClip> AnimationClip::read(const Json& asset, AssetReade
   clip->m_assetPath = assetPath;
   return clip;
 }
-
-// The one kind of document there is; other files call these.
-template std::shared_ptr<AnimationClip> AnimationClip::read(const nlohmann::json&, AssetReader&, const std::string&);
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class AssetNode;
 class AssetReader;
 class SceneObject;
 
@@ -33,12 +34,8 @@ class AnimationClip {
   // children that are missing are skipped.
   void sample(SceneObject& root, float time) const;
 
-  static std::shared_ptr<AnimationClip> loadAsset(const std::string& resourcePath);
   const std::string& assetPath() const { return m_assetPath; }
-  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
-  // no JSON library.
-  template <class Json>
-  static std::shared_ptr<AnimationClip> read(const Json& asset, AssetReader& reader, const std::string& assetPath);
+  static std::shared_ptr<AnimationClip> read(const AssetNode& asset, AssetReader& reader, const std::string& assetPath);
 
  private:
   std::string m_name;

@@ -27,14 +27,4 @@ void AnimationSystem::remove(ClipPlayer& player) { m_clipPlayers.remove(player);
 void AnimationSystem::add(TimelinePlayer& player) { m_timelines.add(player); }
 void AnimationSystem::remove(TimelinePlayer& player) { m_timelines.remove(player); }
 
-std::optional<std::shared_ptr<void>> AnimationSystem::cachedAsset(std::type_index type, const std::string& resourcePath) const {
-  auto it = m_assets.find({type, resourcePath});
-  if (it == m_assets.end()) return std::nullopt;
-  return it->second;
-}
-
-void AnimationSystem::cacheAsset(std::type_index type, const std::string& resourcePath, std::shared_ptr<void> asset) {
-  m_assets[{type, resourcePath}] = std::move(asset);
-}
-
 }  // namespace platform

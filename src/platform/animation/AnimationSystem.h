@@ -1,16 +1,8 @@
 // The animation stage of the frame (after ticks, sequences and scheduled operations, before
 // the late tick): advances every enabled timeline player, then every animator, then every
 // clip player, by the frame's game time, so a timeline that starts a state or moves an
-// object does so before the poses of this frame are applied. It also keeps the animation
-// assets parsed once per engine.
+// object does so before the poses of this frame are applied.
 #pragma once
-
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <typeindex>
-#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/RefList.h"
@@ -33,10 +25,6 @@ class AnimationSystem : public Subsystem {
   void add(TimelinePlayer& player);
   void remove(TimelinePlayer& player);
 
-  // Parsed assets by type and resource path; a null entry remembers an asset that failed.
-  std::optional<std::shared_ptr<void>> cachedAsset(std::type_index type, const std::string& resourcePath) const;
-  void cacheAsset(std::type_index type, const std::string& resourcePath, std::shared_ptr<void> asset);
-
  private:
   template <class T>
   static void advanceAll(const RefList<T>& members, float dt);
@@ -44,7 +32,6 @@ class AnimationSystem : public Subsystem {
   RefList<Animator> m_animators;
   RefList<ClipPlayer> m_clipPlayers;
   RefList<TimelinePlayer> m_timelines;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> m_assets;
 };
 
 }  // namespace platform

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation/AnimationAssets.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/AssetReader.h"
+#include "platform/data/Resources.h"
 
 namespace platform {
 
 static const Registration<AnimatorController> controllerType("AnimatorController", [](auto&) {});
-static const bool controllerCheckRegistered = registerAnimationAssetCheck<AnimatorController>();
+static const AssetType<AnimatorController> controllerAsset(
+    jsonAssetSpec<AnimatorController>("AnimatorController", AnimatorController::kKind, AnimatorController::read));
 
 namespace {
 
@@ -58,12 +61,7 @@ int AnimatorController::findStateByHash(int hash) const {
   return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::loadAsset(const std::string& resourcePath) {
-  return loadAnimationAsset<AnimatorController>(resourcePath);
-}
-
-template <class Json>
-std::shared_ptr<AnimatorController> AnimatorController::read(const Json& asset, AssetReader& reader,
+std::shared_ptr<AnimatorController> AnimatorController::read(const AssetNode& asset, AssetReader& reader,
                                                              const std::string& assetPath) {
   if (!reader.expectKind(asset, kKind)) return nullptr;
   reader.rejectUnknownKeys(asset, "", {"kind", "defaultState", "parameters", "states", "transitions"});
@@ -79,12 +77,11 @@ std::shared_ptr<AnimatorController> AnimatorController::read(const Json& asset, 
   return reader.ok() ? controller : nullptr;
 }
 
-template <class Json>
-void AnimatorController::readParameters(const Json& asset, AssetReader& reader) {
-  const nlohmann::json* list = reader.readArray(asset, "", "parameters");
+void AnimatorController::readParameters(const AssetNode& asset, AssetReader& reader) {
+  std::optional<AssetNode> list = reader.readArray(asset, "", "parameters");
   if (!list) return;
   for (std::size_t i = 0; i < list->size(); ++i) {
-    const nlohmann::json& p = (*list)[i];
+    const AssetNode& p = (*list)[i];
     const std::string at = AssetReader::element("parameters", i);
     if (!reader.expectObject(p, at)) continue;
     reader.rejectUnknownKeys(p, at, {"name", "type", "default"});
@@ -113,9 +110,8 @@ void AnimatorController::readParameters(const Json& asset, AssetReader& reader) 
   }
 }
 
-template <class Json>
-void AnimatorController::readStates(const Json& asset, AssetReader& reader) {
-  const nlohmann::json* list = reader.readArray(asset, "", "states", true);
+void AnimatorController::readStates(const AssetNode& asset, AssetReader& reader) {
+  std::optional<AssetNode> list = reader.readArray(asset, "", "states", true);
   if (!list) return;
   if (list->empty()) reader.fail("states", "a controller needs at least one state");
   for (std::size_t i = 0; i < list->size(); ++i) {
@@ -129,8 +125,7 @@ void AnimatorController::readStates(const Json& asset, AssetReader& reader) {
   }
 }
 
-template <class Json>
-std::optional<AnimatorState> AnimatorController::readState(const Json& s, AssetReader& reader,
+std::optional<AnimatorState> AnimatorController::readState(const AssetNode& s, AssetReader& reader,
                                                            const std::string& place) const {
   if (!reader.expectObject(s, place)) return std::nullopt;
   reader.rejectUnknownKeys(s, place, {"name", "length", "loop", "speed", "pose", "events"});
@@ -141,13 +136,13 @@ std::optional<AnimatorState> AnimatorController::readState(const Json& s, AssetR
     reader.fail(AssetReader::member(place, "length"), "a state must be longer than 0 seconds");
   reader.readBool(s, place, "loop", state.loop);
   reader.readFloat(s, place, "speed", state.speed);
-  if (const nlohmann::json* pose = reader.readArray(s, place, "pose"))
+  if (std::optional<AssetNode> pose = reader.readArray(s, place, "pose"))
     for (std::size_t i = 0; i < pose->size(); ++i)
       if (auto track = PoseTrack::read((*pose)[i], reader, AssetReader::element(AssetReader::member(place, "pose"), i), true))
         state.pose.push_back(std::move(*track));
-  if (const nlohmann::json* events = reader.readArray(s, place, "events")) {
+  if (std::optional<AssetNode> events = reader.readArray(s, place, "events")) {
     for (std::size_t i = 0; i < events->size(); ++i) {
-      const nlohmann::json& e = (*events)[i];
+      const AssetNode& e = (*events)[i];
       const std::string at = AssetReader::element(AssetReader::member(place, "events"), i);
       if (!reader.expectObject(e, at)) continue;
       reader.rejectUnknownKeys(e, at, {"time", "call", "arg"});
@@ -162,8 +157,7 @@ std::optional<AnimatorState> AnimatorController::readState(const Json& s, AssetR
   return state;
 }
 
-template <class Json>
-int AnimatorController::readStateName(const Json& object, AssetReader& reader, const std::string& place,
+int AnimatorController::readStateName(const AssetNode& object, AssetReader& reader, const std::string& place,
                                       const char* key) const {
   std::string name;
   if (!reader.readString(object, place, key, name, true)) return -1;
@@ -172,13 +166,12 @@ int AnimatorController::readStateName(const Json& object, AssetReader& reader, c
   return state;
 }
 
-template <class Json>
-void AnimatorController::readTransitions(const Json& asset, AssetReader& reader) {
-  const nlohmann::json* list = reader.readArray(asset, "", "transitions");
+void AnimatorController::readTransitions(const AssetNode& asset, AssetReader& reader) {
+  std::optional<AssetNode> list = reader.readArray(asset, "", "transitions");
   if (!list) return;
   std::vector<AnimatorTransition> fromAny, fromState;
   for (std::size_t i = 0; i < list->size(); ++i) {
-    const nlohmann::json& t = (*list)[i];
+    const AssetNode& t = (*list)[i];
     const std::string at = AssetReader::element("transitions", i);
     if (!reader.expectObject(t, at)) continue;
     reader.rejectUnknownKeys(t, at, {"from", "to", "conditions", "exitTime"});
@@ -192,7 +185,7 @@ void AnimatorController::readTransitions(const Json& asset, AssetReader& reader)
       if (exitTime < 0) reader.fail(AssetReader::member(at, "exitTime"), "an exit time cannot be negative");
       transition.exitTime = exitTime;
     }
-    if (const nlohmann::json* conditions = reader.readArray(t, at, "conditions"))
+    if (std::optional<AssetNode> conditions = reader.readArray(t, at, "conditions"))
       for (std::size_t c = 0; c < conditions->size(); ++c)
         if (auto condition = readCondition((*conditions)[c], reader, AssetReader::element(AssetReader::member(at, "conditions"), c)))
           transition.conditions.push_back(*condition);
@@ -206,8 +199,7 @@ void AnimatorController::readTransitions(const Json& asset, AssetReader& reader)
   m_transitions.insert(m_transitions.end(), fromState.begin(), fromState.end());
 }
 
-template <class Json>
-std::optional<AnimatorCondition> AnimatorController::readCondition(const Json& c, AssetReader& reader,
+std::optional<AnimatorCondition> AnimatorController::readCondition(const AssetNode& c, AssetReader& reader,
                                                                    const std::string& place) const {
   if (!reader.expectObject(c, place)) return std::nullopt;
   reader.rejectUnknownKeys(c, place, {"parameter", "mode", "value"});
@@ -238,9 +230,5 @@ std::optional<AnimatorCondition> AnimatorController::readCondition(const Json& c
   }
   return condition;
 }
-
-// The one kind of document there is; other files call these.
-template std::shared_ptr<AnimatorController> AnimatorController::read(const nlohmann::json&, AssetReader&,
-                                                                      const std::string&);
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 
 namespace platform {
 
+class AssetNode;
 class AssetReader;
 
 enum class AnimatorParameterType { Bool, Int, Float, Trigger };
@@ -83,26 +84,16 @@ class AnimatorController {
   int findState(std::string_view name) const;
   int findStateByHash(int hash) const;
 
-  static std::shared_ptr<AnimatorController> loadAsset(const std::string& resourcePath);
   const std::string& assetPath() const { return m_assetPath; }
-  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
-  // no JSON library.
-  template <class Json>
-  static std::shared_ptr<AnimatorController> read(const Json& asset, AssetReader& reader, const std::string& assetPath);
+  static std::shared_ptr<AnimatorController> read(const AssetNode& asset, AssetReader& reader, const std::string& assetPath);
 
  private:
-  template <class Json>
-  void readParameters(const Json& asset, AssetReader& reader);
-  template <class Json>
-  void readStates(const Json& asset, AssetReader& reader);
-  template <class Json>
-  void readTransitions(const Json& asset, AssetReader& reader);
-  template <class Json>
-  std::optional<AnimatorCondition> readCondition(const Json& c, AssetReader& reader, const std::string& place) const;
-  template <class Json>
-  std::optional<AnimatorState> readState(const Json& s, AssetReader& reader, const std::string& place) const;
-  template <class Json>
-  int readStateName(const Json& object, AssetReader& reader, const std::string& place, const char* key) const;
+  void readParameters(const AssetNode& asset, AssetReader& reader);
+  void readStates(const AssetNode& asset, AssetReader& reader);
+  void readTransitions(const AssetNode& asset, AssetReader& reader);
+  std::optional<AnimatorCondition> readCondition(const AssetNode& c, AssetReader& reader, const std::string& place) const;
+  std::optional<AnimatorState> readState(const AssetNode& s, AssetReader& reader, const std::string& place) const;
+  int readStateName(const AssetNode& object, AssetReader& reader, const std::string& place, const char* key) const;
 
   std::vector<AnimatorParameter> m_parameters;
   std::vector<AnimatorState> m_states;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/animation/AssetReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/AssetReader.h"
 
 namespace platform {
 
@@ -67,8 +67,7 @@ void PoseTrack::apply(Transform& target, float time, bool world) const {
   if (auto q = rotationAt(time)) world ? target.setRotation(*q) : target.setLocalRotation(*q);
 }
 
-template <class Json>
-std::optional<PoseTrack> PoseTrack::read(const Json& track, AssetReader& reader, const std::string& place,
+std::optional<PoseTrack> PoseTrack::read(const AssetNode& track, AssetReader& reader, const std::string& place,
                                          bool withPath) {
   if (!reader.expectObject(track, place)) return std::nullopt;
   if (withPath) reader.rejectUnknownKeys(track, place, {"path", "interpolation", "keys"});
@@ -81,8 +80,7 @@ std::optional<PoseTrack> PoseTrack::read(const Json& track, AssetReader& reader,
   return out;
 }
 
-template <class Json>
-bool PoseTrack::readKeys(const Json& track, AssetReader& reader, const std::string& place) {
+bool PoseTrack::readKeys(const AssetNode& track, AssetReader& reader, const std::string& place) {
   bool ok = true;
   std::string mode = "linear";
   if (reader.readString(track, place, "interpolation", mode)) {
@@ -93,7 +91,7 @@ bool PoseTrack::readKeys(const Json& track, AssetReader& reader, const std::stri
       ok = false;
     }
   }
-  const nlohmann::json* keys = reader.readArray(track, place, "keys", true);
+  std::optional<AssetNode> keys = reader.readArray(track, place, "keys", true);
   if (!keys) return false;
   if (keys->empty()) {
     reader.fail(AssetReader::member(place, "keys"), "a track needs at least one key");
@@ -101,7 +99,7 @@ bool PoseTrack::readKeys(const Json& track, AssetReader& reader, const std::stri
   }
   float previous = -1;
   for (std::size_t i = 0; i < keys->size(); ++i) {
-    const nlohmann::json& key = (*keys)[i];
+    const AssetNode& key = (*keys)[i];
     const std::string at = AssetReader::element(AssetReader::member(place, "keys"), i);
     if (!reader.expectObject(key, at)) {
       ok = false;
@@ -155,9 +153,5 @@ float tracksEndTime(const std::vector<PoseTrack>& tracks) {
   for (const PoseTrack& t : tracks) end = std::max(end, t.endTime());
   return end;
 }
-
-// The one kind of document there is; other files call these.
-template std::optional<PoseTrack> PoseTrack::read(const nlohmann::json&, AssetReader&, const std::string&, bool);
-template bool PoseTrack::readKeys(const nlohmann::json&, AssetReader&, const std::string&);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class AssetNode;
 class AssetReader;
 class SceneObject;
 class Transform;
@@ -47,14 +48,10 @@ class PoseTrack {
 
   // {"path": "Hinge", "interpolation": "smooth", "keys": [{"time": 0, "position": [..], "rotation": [..]}]};
   // "path" only with `withPath`. Null (with errors added) when the track is wrong.
-  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
-  // no JSON library.
-  template <class Json>
-  static std::optional<PoseTrack> read(const Json& track, AssetReader& reader, const std::string& place,
+  static std::optional<PoseTrack> read(const AssetNode& track, AssetReader& reader, const std::string& place,
                                        bool withPath);
   // Reads the "keys" and "interpolation" members of `track` into this track.
-  template <class Json>
-  bool readKeys(const Json& track, AssetReader& reader, const std::string& place);
+  bool readKeys(const AssetNode& track, AssetReader& reader, const std::string& place);
 };
 
 // The objects a list of tracks animates under `root`, found once by path. A missing child is

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/animation/AnimationAssets.h"
 #include "platform/animation/OperationCall.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/AssetReader.h"
+#include "platform/data/Resources.h"
 
 namespace platform {
 
 static const Registration<TimelineAsset> timelineType("TimelineAsset", [](auto&) {});
-static const bool timelineCheckRegistered = registerAnimationAssetCheck<TimelineAsset>();
-
-using nlohmann::json;
+static const AssetType<TimelineAsset> timelineAsset(jsonAssetSpec<TimelineAsset>("TimelineAsset", TimelineAsset::kKind, TimelineAsset::read));
 
 bool TimelineTrack::activeAt(float time) const {
   return std::any_of(spans.begin(), spans.end(), [&](const ActivationSpan& s) { return time >= s.start && time <= s.end; });
@@ -24,17 +24,12 @@ int TimelineAsset::findTrack(std::string_view name) const {
   return -1;
 }
 
-std::shared_ptr<TimelineAsset> TimelineAsset::loadAsset(const std::string& resourcePath) {
-  return loadAnimationAsset<TimelineAsset>(resourcePath);
-}
-
-template <class Json>
-std::shared_ptr<TimelineAsset> TimelineAsset::read(const Json& asset, AssetReader& reader, const std::string& assetPath) {
+std::shared_ptr<TimelineAsset> TimelineAsset::read(const AssetNode& asset, AssetReader& reader, const std::string& assetPath) {
   if (!reader.expectKind(asset, kKind)) return nullptr;
   reader.rejectUnknownKeys(asset, "", {"kind", "duration", "tracks"});
   auto timeline = std::make_shared<TimelineAsset>();
   timeline->m_assetPath = assetPath;
-  if (const json* tracks = reader.readArray(asset, "", "tracks", true))
+  if (std::optional<AssetNode> tracks = reader.readArray(asset, "", "tracks", true))
     for (std::size_t i = 0; i < tracks->size(); ++i) timeline->readTrack((*tracks)[i], reader, AssetReader::element("tracks", i));
   const float last = timeline->lastMoment();
   timeline->m_duration = last;
@@ -44,8 +39,7 @@ std::shared_ptr<TimelineAsset> TimelineAsset::read(const Json& asset, AssetReade
   return reader.ok() ? timeline : nullptr;
 }
 
-template <class Json>
-void TimelineAsset::readTrack(const Json& t, AssetReader& reader, const std::string& place) {
+void TimelineAsset::readTrack(const AssetNode& t, AssetReader& reader, const std::string& place) {
   if (!reader.expectObject(t, place)) return;
   TimelineTrack track;
   std::string type;
@@ -90,8 +84,8 @@ void TimelineAsset::readTrack(const Json& t, AssetReader& reader, const std::str
 
 // Each entry of `list` in `t` is an object read by `readEntry(entry, place)`; false when any is wrong.
 template <class ReadEntry>
-static bool readEntries(const json& t, AssetReader& reader, const std::string& place, const char* list, ReadEntry&& readEntry) {
-  const json* entries = reader.readArray(t, place, list, true);
+static bool readEntries(const AssetNode& t, AssetReader& reader, const std::string& place, const char* list, ReadEntry&& readEntry) {
+  std::optional<AssetNode> entries = reader.readArray(t, place, list, true);
   if (!entries) return false;
   bool ok = true;
   for (std::size_t i = 0; i < entries->size(); ++i) {
@@ -101,9 +95,8 @@ static bool readEntries(const json& t, AssetReader& reader, const std::string& p
   return ok;
 }
 
-template <class Json>
-bool TimelineAsset::readSpans(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
-  return readEntries(t, reader, place, "spans", [&](const json& s, const std::string& at) {
+bool TimelineAsset::readSpans(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+  return readEntries(t, reader, place, "spans", [&](const AssetNode& s, const std::string& at) {
     reader.rejectUnknownKeys(s, at, {"start", "end"});
     ActivationSpan span;
     const bool hasStart = reader.readTime(s, at, "start", span.start, true);
@@ -118,9 +111,8 @@ bool TimelineAsset::readSpans(const Json& t, AssetReader& reader, const std::str
   });
 }
 
-template <class Json>
-bool TimelineAsset::readStates(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
-  return readEntries(t, reader, place, "states", [&](const json& s, const std::string& at) {
+bool TimelineAsset::readStates(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+  return readEntries(t, reader, place, "states", [&](const AssetNode& s, const std::string& at) {
     reader.rejectUnknownKeys(s, at, {"time", "state", "normalizedTime"});
     AnimationCue cue;
     const bool hasTime = reader.readTime(s, at, "time", cue.time, true);
@@ -132,9 +124,8 @@ bool TimelineAsset::readStates(const Json& t, AssetReader& reader, const std::st
   });
 }
 
-template <class Json>
-bool TimelineAsset::readSounds(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
-  return readEntries(t, reader, place, "sounds", [&](const json& s, const std::string& at) {
+bool TimelineAsset::readSounds(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+  return readEntries(t, reader, place, "sounds", [&](const AssetNode& s, const std::string& at) {
     reader.rejectUnknownKeys(s, at, {"time", "clip", "volume"});
     AudioCue cue;
     std::string clip;
@@ -149,18 +140,16 @@ bool TimelineAsset::readSounds(const Json& t, AssetReader& reader, const std::st
       }
       cue.volume = volume;
     }
-    cue.clip = AudioClip::loadAsset(clip);
-    if (!cue.clip) {
-      reader.fail(AssetReader::member(at, "clip"), "no audio clip \"" + clip + "\"");
-      return false;
-    }
+    std::vector<LoadError> clipErrors;
+    cue.clip = std::static_pointer_cast<AudioClip>(engine().resources().load(typeid(AudioClip), clip, clipErrors));
+    for (const LoadError& e : clipErrors) reader.fail(AssetReader::member(at, "clip"), e.text());
+    if (!cue.clip) return false;
     track.sounds.push_back(std::move(cue));
     return true;
   });
 }
 
-template <class Json>
-bool TimelineAsset::readSignals(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
+bool TimelineAsset::readSignals(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track) {
   std::string component;
   if (!reader.readString(t, place, "component", component, true)) return false;
   track.component = TypeRegistry::instance().find(component);
@@ -168,7 +157,7 @@ bool TimelineAsset::readSignals(const Json& t, AssetReader& reader, const std::s
     reader.fail(AssetReader::member(place, "component"), "unknown component type \"" + component + "\"");
     return false;
   }
-  return readEntries(t, reader, place, "signals", [&](const json& s, const std::string& at) {
+  return readEntries(t, reader, place, "signals", [&](const AssetNode& s, const std::string& at) {
     reader.rejectUnknownKeys(s, at, {"time", "call", "arg"});
     SignalCue cue;
     std::string call;
@@ -214,8 +203,5 @@ void TimelineAsset::gatherCues() {
   }
   std::stable_sort(m_cues.begin(), m_cues.end(), [](const TimelineCue& a, const TimelineCue& b) { return a.time < b.time; });
 }
-
-// The one kind of document there is; other files call these.
-template std::shared_ptr<TimelineAsset> TimelineAsset::read(const nlohmann::json&, AssetReader&, const std::string&);
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 
 namespace platform {
 
+class AssetNode;
 class AssetReader;
 class AudioClip;
 struct TypeInfo;
@@ -88,24 +89,15 @@ class TimelineAsset {
   const std::vector<TimelineCue>& cues() const { return m_cues; }
   int findTrack(std::string_view name) const;
 
-  static std::shared_ptr<TimelineAsset> loadAsset(const std::string& resourcePath);
   const std::string& assetPath() const { return m_assetPath; }
-  // Json is nlohmann::json: the reading is instantiated in the .cpp, so this header needs
-  // no JSON library.
-  template <class Json>
-  static std::shared_ptr<TimelineAsset> read(const Json& asset, AssetReader& reader, const std::string& assetPath);
+  static std::shared_ptr<TimelineAsset> read(const AssetNode& asset, AssetReader& reader, const std::string& assetPath);
 
  private:
-  template <class Json>
-  void readTrack(const Json& t, AssetReader& reader, const std::string& place);
-  template <class Json>
-  bool readSpans(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
-  template <class Json>
-  bool readStates(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
-  template <class Json>
-  bool readSounds(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
-  template <class Json>
-  bool readSignals(const Json& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  void readTrack(const AssetNode& t, AssetReader& reader, const std::string& place);
+  bool readSpans(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  bool readStates(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  bool readSounds(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
+  bool readSignals(const AssetNode& t, AssetReader& reader, const std::string& place, TimelineTrack& track);
   float lastMoment() const;
   void gatherCues();
 

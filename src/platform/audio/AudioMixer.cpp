@@ -6,10 +6,19 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/AssetType.h"
 
 namespace platform {
 
 static const Registration<AudioMixer> audioMixerType("AudioMixer", [](auto&) {});
+static const AssetType<AudioMixer> audioMixerAsset({
+    .name = "AudioMixer",
+    .parse = [](const AssetFile& file, std::vector<LoadError>& errors) -> std::shared_ptr<AudioMixer> {
+      if (file.path == AudioMixer::kAssetPath) return engine().system<AudioSystem>().sharedMixer();
+      errors.push_back({file.where(), "", "", std::string("the mixer is named \"") + AudioMixer::kAssetPath + "\""});
+      return nullptr;
+    },
+});
 
 static constexpr std::array<const char*, 2> kParameters = {"Music", "Effects"};
 
@@ -38,11 +47,6 @@ float AudioMixer::gain(AudioGroup group) const {
   const float decibels = m_decibels[group == AudioGroup::Music ? 0 : 1];
   if (decibels <= kSilentDecibels) return 0.0f;
   return std::pow(10.0f, decibels / 20.0f);
-}
-
-std::shared_ptr<AudioMixer> AudioMixer::loadAsset(const std::string& resourcePath) {
-  if (resourcePath != kAssetPath) return nullptr;
-  return engine().system<AudioSystem>().sharedMixer();
 }
 
 const std::string& AudioMixer::assetPath() const {

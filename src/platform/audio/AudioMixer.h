@@ -27,8 +27,7 @@ class AudioMixer {
   // The gain a group gives its sources: 10^(dB / 20), 0 at kSilentDecibels; 1 without a group.
   float gain(AudioGroup group) const;
 
-  // The engine's mixer for kAssetPath, null for any other path.
-  static std::shared_ptr<AudioMixer> loadAsset(const std::string& resourcePath);
+  // The engine's mixer is the asset at kAssetPath (no file), so level data can name it.
   const std::string& assetPath() const;
 
  private:

@@ -6,7 +6,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/Resources.h"
 
 namespace platform {
 
@@ -26,22 +25,6 @@ AudioSystem::AudioSystem(bool openDevice, const std::string& deviceName) {
 AudioSystem::~AudioSystem() = default;
 
 std::size_t AudioSystem::outputVoiceCount() const { return m_output ? m_output->voiceCount() : 0; }
-
-std::shared_ptr<AudioClip> AudioSystem::loadClip(const std::string& resourcePath) {
-  if (auto it = m_clips.find(resourcePath); it != m_clips.end())
-    if (auto clip = it->second.lock()) return clip;
-  auto file = engine().resources().locate(resourcePath, {".ogg", ".wav"});
-  if (!file) return nullptr;
-  std::string error;
-  auto clip = AudioClip::decodeFile(*file, hasOutput(), error);
-  if (!clip) {
-    engine().log().error(file->string() + ": cannot be decoded (" + error + ")");
-    return nullptr;
-  }
-  clip->m_assetPath = resourcePath;
-  m_clips[resourcePath] = clip;
-  return clip;
-}
 
 void AudioSystem::add(AudioSource& source) { m_sources.add(source); }
 void AudioSystem::remove(AudioSource& source) { m_sources.remove(source); }

@@ -1,11 +1,10 @@
 // The audio server: keeps the clock of every enabled audio source, the listener's global
-// pause, the mixer and the decoded clips, and feeds a sound device when one is open. In the
-// last stage of the frame (endFrame) every source advances by the frame's real time, capped
-// like every frame time, then the device is brought up to date. Headless runs never open a
-// device; where none opens the game runs silently, with one info line in the log.
+// pause and the mixer, and feeds a sound device when one is open. In the last stage of the
+// frame (endFrame) every source advances by the frame's real time, capped like every frame
+// time, then the device is brought up to date. Headless runs never open a device; where none
+// opens the game runs silently, with one info line in the log.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -43,9 +42,6 @@ class AudioSystem : public Subsystem {
   // Voices the sound device holds; 0 without one.
   std::size_t outputVoiceCount() const;
 
-  // See AudioClip::load.
-  std::shared_ptr<AudioClip> loadClip(const std::string& resourcePath);
-
   // Components join while enabled.
   void add(AudioSource& source);
   void remove(AudioSource& source);
@@ -60,7 +56,6 @@ class AudioSystem : public Subsystem {
   bool m_paused = false;
   RefList<AudioSource> m_sources;
   RefList<AudioListener> m_listeners;
-  std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> m_clips;
 };
 
 }  // namespace platform

@@ -74,8 +74,4 @@ ValueError listExpected(const FieldType& element, const Value& v) {
   return ValueError::wrongKind("a list of " + describeFieldType(element), v.kindName());
 }
 
-ValueError missingAsset(const std::string& path) {
-  return {ValueError::Reason::Malformed, "resource \"" + path + "\" not found"};
-}
-
 }  // namespace platform

@@ -74,7 +74,7 @@ struct FieldType {
   std::type_index recordType = typeid(void);
 
   // Asset
-  std::function<bool(void*, const std::string&)> loadAsset;  // false when the resource is missing
+  std::function<std::string(void*, const std::string&)> loadAsset;  // what went wrong; empty when loaded
   std::function<std::string(const void*)> assetPath;
 
   // Whether fields of this type can be read and written as a Value.
@@ -284,9 +284,11 @@ struct FieldTraits<std::array<T, N>> {
   }
 };
 
-ValueError missingAsset(const std::string& path);
+// The engine's resource loader (data/Resources.cpp): the asset of a registered asset type, or
+// null with `problem` naming the file and what is wrong with it.
+std::shared_ptr<void> loadAssetField(std::type_index type, const std::string& path, std::string& problem);
 
-// Assets: T offers `static std::shared_ptr<T> loadAsset(const std::string& path)` and
+// Assets: T is a registered asset type (data/AssetType.h) and offers
 // `const std::string& assetPath() const`.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> {
@@ -296,9 +298,9 @@ struct FieldTraits<std::shared_ptr<T>> {
       f.recordType = typeid(T);
       f.assign = assignValue<std::shared_ptr<T>>;
       f.loadAsset = [](void* p, const std::string& path) {
-        auto asset = T::loadAsset(path);
-        *static_cast<std::shared_ptr<T>*>(p) = asset;
-        return asset != nullptr;
+        std::string problem;
+        *static_cast<std::shared_ptr<T>*>(p) = std::static_pointer_cast<T>(loadAssetField(typeid(T), path, problem));
+        return problem;
       };
       f.assetPath = [](const void* p) {
         auto& a = *static_cast<const std::shared_ptr<T>*>(p);
@@ -313,8 +315,9 @@ struct FieldTraits<std::shared_ptr<T>> {
         if (v.isNone()) return a.reset(), ValueError{};
         const std::string* path = v.getIf<std::string>();
         if (!path) return ValueError::wrongKind("a resource path", v.kindName());
-        auto asset = T::loadAsset(*path);
-        if (!asset) return missingAsset(*path);
+        std::string problem;
+        auto asset = std::static_pointer_cast<T>(loadAssetField(typeid(T), *path, problem));
+        if (!asset) return ValueError{ValueError::Reason::Malformed, problem};
         a = std::move(asset);
         return ValueError{};
       };

@@ -14,7 +14,7 @@
 #include "platform/core/EventHook.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/data/AssetChecks.h"
+#include "platform/data/AssetReader.h"
 #include "platform/data/LevelManager.h"
 #include "platform/data/Resources.h"
 
@@ -191,9 +191,7 @@ std::vector<std::string> LevelLoader::readLevelList(const fs::path& file, std::v
   return names;
 }
 
-void LevelLoader::checkAssetFile(const fs::path& file, std::vector<LoadError>& errors) {
-  if (auto tree = parseFile(file, errors)) checkAsset(tree->value, file.string(), errors);
-}
+AssetNode AssetNode::root(const DataTree& tree) { return AssetNode(&tree.value); }
 
 // Template files stay parsed while their size and time stamp are unchanged, so copies, spawns
 // and later levels neither read them again nor resolve their names again.
@@ -359,7 +357,7 @@ struct LevelLoader::Build {
         if (!v.is_string()) return fail(w, "expected a resource path or null, got " + std::string(jsonKind(v)));
         if (!Resources::isSafePath(v.get<std::string>()))
           return fail(w, "resource path \"" + v.get<std::string>() + "\" leads outside the resource folder");
-        if (!t.loadAsset(address, v.get<std::string>())) fail(w, "resource \"" + v.get<std::string>() + "\" not found");
+        if (std::string problem = t.loadAsset(address, v.get<std::string>()); !problem.empty()) fail(w, problem);
         return;
       case FieldKind::Hook: return readHook(v, *static_cast<EventHook*>(address), w, scope);
       default: {

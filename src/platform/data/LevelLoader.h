@@ -50,8 +50,6 @@ class LevelLoader {
   static std::shared_ptr<const DataTree> parseFile(const std::filesystem::path& file, std::vector<LoadError>& errors);
   // The level names of data/build.json ({"levels": [NAME, ...]}); each broken entry is an error.
   static std::vector<std::string> readLevelList(const std::filesystem::path& file, std::vector<LoadError>& errors);
-  // Parses a JSON resource and runs the check its subsystem registered for its "kind".
-  static void checkAssetFile(const std::filesystem::path& file, std::vector<LoadError>& errors);
 
   // Builds every object of a level document; the objects are not live yet (Scene::activate).
   // On any error nothing is left in the scene and `errors` lists every mistake found.

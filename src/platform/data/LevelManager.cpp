@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/Engine.h"
+#include "platform/data/Resources.h"
 
 namespace platform {
 
@@ -88,6 +89,8 @@ bool LevelManager::switchTo(const std::string& name, const DataTree& document) {
   for (SceneObject* root : scene.rootObjects())
     if (!root->persistent() && !built.count(root)) scene.destroy(*root);
   scene.flushDestroyed();
+  // The old level's assets that nothing kept go; the new level's are held by its objects.
+  m_engine.resources().trim();
   if (!m_active.empty()) {
     std::string old = m_active;
     for (Subsystem* s : m_engine.systems()) s->levelUnloaded(old);
@@ -165,7 +168,7 @@ std::vector<LoadError> LevelManager::checkAll() const {
     std::string name = file.lexically_relative(root / "templates").replace_extension().generic_string();
     if (SceneObject* r = loader.buildTemplate(name, nullptr, errors)) scratch.discard(*r);
   }
-  for (const fs::path& file : jsonFilesUnder(root / "resources")) LevelLoader::checkAssetFile(file, errors);
+  m_engine.resources().checkAll(errors);
   return errors;
 }
 

@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "platform/core/TypeRegistry.h"
-#include "platform/render/MaterialLibrary.h"
 
 namespace platform {
 
 static const Registration<Material> materialType("Material", [](auto&) {});
-
-std::shared_ptr<Material> Material::loadAsset(const std::string& path) { return engine().system<MaterialLibrary>().find(path); }
 
 float Material::getFloat(std::string_view property, float fallback) const {
   auto it = m_floats.find(property);

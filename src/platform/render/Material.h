@@ -20,9 +20,8 @@ class Material {
   Color color;
   Color emission{0, 0, 0, 1};
 
-  // The shared material at "Library/Path/Material Name"; null (error logged) when unknown.
-  static std::shared_ptr<Material> loadAsset(const std::string& path);
-  // The library path this material (or the material it was copied from) was found under.
+  // Shared materials are assets "Library/Path/Material Name" of a MaterialLibrary. The library
+  // path this material (or the material it was copied from) was found under.
   const std::string& assetPath() const { return m_assetPath; }
   void setAssetPath(std::string path) { m_assetPath = std::move(path); }
 

@@ -1,26 +1,20 @@
 #include "platform/render/MaterialLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/data/AssetChecks.h"
-#include "platform/data/LevelLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/data/AssetReader.h"
 #include "platform/data/Resources.h"
 
 namespace platform {
 
-using nlohmann::json;
-
-static constexpr const char* kKind = "MaterialLibrary";
-
 namespace {
 
 // [r, g, b], [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA".
-bool readColor(const json& v, Color& out) {
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
+bool readColor(const AssetNode& v, Color& out) {
+  if (v.isString()) {
+    const std::string s = v.string();
     unsigned r = 0, g = 0, b = 0, a = 255;
     int consumed = 0;
     bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x%n", &r, &g, &b, &consumed) == 3) ||
@@ -30,100 +24,81 @@ bool readColor(const json& v, Color& out) {
                        static_cast<std::uint8_t>(a));
     return true;
   }
-  if (!v.is_array() || v.size() < 3 || v.size() > 4) return false;
+  if (!v.isArray() || v.size() < 3 || v.size() > 4) return false;
   float c[4] = {1, 1, 1, 1};
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    c[i] = v[i].get<float>();
+    if (!v[i].isNumber()) return false;
+    c[i] = v[i].number();
   }
   out = {c[0], c[1], c[2], c[3]};
   return true;
 }
 
-void readMaterial(Material& m, const json& entry, const std::string& file, std::vector<LoadError>& errors) {
+void readMaterial(Material& m, const AssetNode& entry, AssetReader& reader) {
   const std::string where = "materials." + m.name;
-  auto fail = [&](const std::string& key, const std::string& message) { errors.push_back({file, "", where + "." + key, message}); };
-  if (!entry.is_object()) return errors.push_back({file, "", where, "expected an object"});
-  for (auto& [key, value] : entry.items()) {
+  if (!reader.expectObject(entry, where)) return;
+  entry.forEachMember([&](const std::string& key, const AssetNode& value) {
+    const std::string place = AssetReader::member(where, key);
     if (key == "color" || key == "emission") {
-      if (!readColor(value, key == "color" ? m.color : m.emission)) fail(key, "expected [r, g, b, a] or \"#RRGGBB\"");
+      if (!readColor(value, key == "color" ? m.color : m.emission)) reader.fail(place, "expected [r, g, b, a] or \"#RRGGBB\"");
     } else if (key == "floats") {
-      if (!value.is_object()) {
-        fail(key, "expected {\"_Property\": number}");
-        continue;
-      }
-      for (auto& [property, number] : value.items()) {
-        if (number.is_number()) m.setFloat(property, number.get<float>());
-        else fail(key + "." + property, "expected a number");
-      }
+      if (!value.isObject()) return reader.fail(place, "expected {\"_Property\": number}");
+      value.forEachMember([&](const std::string& property, const AssetNode& number) {
+        if (number.isNumber()) m.setFloat(property, number.number());
+        else reader.fail(AssetReader::member(place, property), "expected a number");
+      });
     } else {
-      fail(key, "unknown key of a material (color, emission, floats)");
+      reader.fail(place, "unknown key of a material (color, emission, floats)");
     }
-  }
-}
-
-// The materials of a library document; every mistake goes to `errors` with the file and entry.
-std::vector<Material> parseLibrary(const json& document, const std::string& file, std::vector<LoadError>& errors) {
-  std::vector<Material> out;
-  if (!document.is_object() || !document.contains("materials") || !document["materials"].is_object()) {
-    errors.push_back({file, "", "materials", "a material library has an object \"materials\" of name: material"});
-    return out;
-  }
-  for (auto& [key, value] : document.items())
-    if (key != "kind" && key != "materials" && key != "description") errors.push_back({file, "", key, "unknown key"});
-  for (auto& [name, entry] : document["materials"].items()) {
-    Material m;
-    m.name = name;
-    readMaterial(m, entry, file, errors);
-    out.push_back(std::move(m));
-  }
-  return out;
-}
-
-const bool checkRegistered = [] {
-  registerAssetCheck(kKind, [](const json& asset, const std::string& file, std::vector<LoadError>& errors) {
-    parseLibrary(asset, file, errors);
   });
-  return true;
-}();
+}
+
+std::shared_ptr<MaterialLibrary> readLibrary(const AssetNode& document, AssetReader& reader, const std::string& assetPath) {
+  if (!reader.expectKind(document, MaterialLibrary::kKind)) return nullptr;
+  reader.rejectUnknownKeys(document, "", {"kind", "materials", "description"});
+  auto entries = document.find("materials");
+  if (!entries || !entries->isObject()) {
+    reader.fail("materials", "a material library has an object \"materials\" of name: material");
+    return nullptr;
+  }
+  std::vector<std::shared_ptr<Material>> materials;
+  entries->forEachMember([&](const std::string& name, const AssetNode& entry) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->setAssetPath(assetPath + "/" + name);
+    readMaterial(*m, entry, reader);
+    materials.push_back(std::move(m));
+  });
+  return std::make_shared<MaterialLibrary>(assetPath, std::move(materials));
+}
+
+// "Materials/House/Wood floor": the material "Wood floor" of the library "Materials/House".
+std::shared_ptr<Material> findMaterial(const AssetFile& file, std::vector<LoadError>& errors) {
+  const std::size_t slash = file.path.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == file.path.size()) {
+    errors.push_back({"Material \"" + file.path + "\"", "", "", "write it as \"Library/Material name\""});
+    return nullptr;
+  }
+  const std::string libraryPath = file.path.substr(0, slash);
+  const std::string name = file.path.substr(slash + 1);
+  auto library = std::static_pointer_cast<MaterialLibrary>(engine().resources().load(typeid(MaterialLibrary), libraryPath, errors));
+  if (!library) return nullptr;
+  auto material = library->find(name);
+  if (!material) errors.push_back({"Material \"" + name + "\"", "", "", "is not in the material library \"" + libraryPath + "\""});
+  return material;
+}
 
 }  // namespace
 
-void MaterialLibrary::loadLibrary(const std::string& libraryPath) {
-  if (!m_loadedLibraries.insert(libraryPath).second) return;
-  Engine& e = engine();
-  auto document = e.resources().loadData(libraryPath);
-  if (!document) return;
-  std::vector<LoadError> errors;
-  const std::string file = "resources/" + libraryPath;
-  std::vector<Material> materials = parseLibrary(*document, file, errors);
-  for (auto& error : errors) e.log().error(error.text());
-  for (Material& m : materials) {
-    std::string path = libraryPath + "/" + m.name;
-    m.setAssetPath(path);
-    m_materials.emplace(std::move(path), std::make_shared<Material>(std::move(m)));
-  }
-}
+static const AssetType<MaterialLibrary> libraryAsset(jsonAssetSpec<MaterialLibrary>("MaterialLibrary", MaterialLibrary::kKind, readLibrary));
+static const AssetType<Material> materialAsset({.name = "Material", .parse = findMaterial});
 
-std::shared_ptr<Material> MaterialLibrary::find(const std::string& path) {
-  if (auto it = m_materials.find(path); it != m_materials.end()) return it->second;
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) {
-    engine().log().error("Material \"" + path + "\": write it as \"Library/Material name\"");
-    return nullptr;
-  }
-  const std::string library = path.substr(0, slash);
-  loadLibrary(library);
-  if (auto it = m_materials.find(path); it != m_materials.end()) return it->second;
-  engine().log().error("Material \"" + path.substr(slash + 1) + "\" is not in the material library \"" + library + "\"");
-  return nullptr;
-}
+MaterialLibrary::MaterialLibrary(std::string assetPath, std::vector<std::shared_ptr<Material>> materials)
+    : m_assetPath(std::move(assetPath)), m_materials(std::move(materials)) {}
 
-std::shared_ptr<Material> MaterialLibrary::define(const std::string& path, Material material) {
-  material.setAssetPath(path);
-  auto shared = std::make_shared<Material>(std::move(material));
-  m_materials[path] = shared;
-  return shared;
+std::shared_ptr<Material> MaterialLibrary::find(std::string_view name) const {
+  auto it = std::find_if(m_materials.begin(), m_materials.end(), [&](const auto& m) { return m->name == name; });
+  return it == m_materials.end() ? nullptr : *it;
 }
 
 }  // namespace platform

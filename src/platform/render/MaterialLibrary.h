@@ -1,31 +1,32 @@
-// The engine's shared materials by path. A library is a JSON resource of kind
-// "MaterialLibrary" ("Materials/House"); its materials are found as "Materials/House/Wall".
-// Every renderer that names the same path shares one material, so a change to its "_On"
-// shows on all of them.
+// A material library: a JSON resource of kind "MaterialLibrary" ("Materials/House") holding
+// named materials, each of which loads as the Material asset "Materials/House/Wall". Every
+// renderer that names the same path shares one material, so a change to its "_On" shows on
+// all of them.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 
 namespace platform {
 
-class MaterialLibrary : public Subsystem {
+class MaterialLibrary {
  public:
-  // Null, with an error naming the library and the material, when either is unknown.
-  std::shared_ptr<Material> find(const std::string& path);
-  // A material made in code, found under `path` from now on (replacing one of that path).
-  std::shared_ptr<Material> define(const std::string& path, Material material);
+  static constexpr const char* kKind = "MaterialLibrary";
+
+  MaterialLibrary(std::string assetPath, std::vector<std::shared_ptr<Material>> materials);
+
+  // Null when the library has no material of that name.
+  std::shared_ptr<Material> find(std::string_view name) const;
+  const std::vector<std::shared_ptr<Material>>& materials() const { return m_materials; }
+  const std::string& assetPath() const { return m_assetPath; }
 
  private:
-  void loadLibrary(const std::string& libraryPath);
-
-  std::map<std::string, std::shared_ptr<Material>, std::less<>> m_materials;
-  std::set<std::string, std::less<>> m_loadedLibraries;
+  std::string m_assetPath;
+  std::vector<std::shared_ptr<Material>> m_materials;
 };
 
 }  // namespace platform

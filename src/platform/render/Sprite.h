@@ -1,5 +1,6 @@
-// A picture for interface images and sprite renderers: RGBA pixels loaded from an image file
-// under data/resources ("Icons/Key"), shared by every field that names the same path.
+// A picture for interface images and sprite renderers: RGBA pixels of a PNG or JPEG file under
+// data/resources ("Icons/Key"), an asset shared by every field that names the same path.
+// Pictures larger than kMostPixels are refused from their header, before any decoding.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,10 @@ namespace platform {
 
 class Sprite {
  public:
-  Sprite(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+  // 4096 x 4096: a small file can claim a picture that decodes to gigabytes.
+  static constexpr std::int64_t kMostPixels = std::int64_t{4096} * 4096;
 
-  // The sprite at a resource path, loaded once per engine; null (error logged) when missing.
-  static std::shared_ptr<Sprite> loadAsset(const std::string& path);
+  Sprite(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
 
   const std::string& assetPath() const { return m_path; }
   int width() const { return m_width; }

@@ -7,6 +7,7 @@
 #include "platform/animation/TimelineAsset.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -66,7 +67,7 @@ const BadAsset kBadAssets[] = {
          "signals": [{"time": 1, "call": "SetRage", "arg": 3}]}]})",
      "tracks[0].signals[0].arg", "takes bool"},
     {R"({"kind": "Timeline", "tracks": [{"name": "V", "type": "audio", "sounds": [{"time": 1, "clip": "Sounds/Nope"}]}]})",
-     "tracks[0].sounds[0].clip", "no audio clip \"Sounds/Nope\""},
+     "tracks[0].sounds[0].clip", "AudioClip \"Sounds/Nope\": no .ogg or .wav file"},
     {R"({"kind": "Timeline", "duration": 1, "tracks": [{"name": "L", "type": "activation", "spans": [{"start": 0, "end": 3}]}]})",
      "duration", "beyond the duration"},
     {R"({"kind": "Timeline", "tracks": [{"name": "L", "type": "activation", "spans": [{"start": 2, "end": 1}]}]})",
@@ -105,13 +106,13 @@ TEST(AnimationAssetCheck, GoodAssetsPass) {
 TEST(AnimationAssetCheck, BrokenAssetLoadsAsNullWithItsMistakesLogged) {
   TestEngine t;
   t.writeData("resources/Anim/Bad.json", kBadAssets[0].json);
-  EXPECT_EQ(AnimatorController::loadAsset("Anim/Bad"), nullptr);
-  EXPECT_EQ(AnimatorController::loadAsset("Anim/Bad"), nullptr);
+  EXPECT_EQ(engine().resources().load<AnimatorController>("Anim/Bad"), nullptr);
+  EXPECT_EQ(engine().resources().load<AnimatorController>("Anim/Bad"), nullptr);
   int lines = 0;
   for (auto& line : t->log().lines())
     lines += line.level == LogLevel::Error && line.text.find("Bad.json, field \"states[0].length\"") != std::string::npos;
   EXPECT_EQ(lines, 1);  // parsed once
-  EXPECT_EQ(TimelineAsset::loadAsset("Anim/Bad"), nullptr);
+  EXPECT_EQ(engine().resources().load<TimelineAsset>("Anim/Bad"), nullptr);
   EXPECT_TRUE(t->log().contains(t.dataRoot().string() + "/resources/Anim/Bad.json, field \"kind\": expected \"Timeline\", got \"AnimatorController\""));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -62,7 +63,7 @@ class AnimatorTest : public ::testing::Test {
     t->scene().createObject("Arm", object);
     probe = &object->addComponent<StepProbe>();
     animator = &object->addComponent<Animator>();
-    animator->setController(AnimatorController::loadAsset("Anim/Maniac"));
+    animator->setController(engine().resources().load<AnimatorController>("Anim/Maniac"));
     ASSERT_NE(animator->controller, nullptr);
   }
   void frames(int n) { t.step(n, kFrame); }

@@ -5,6 +5,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -35,7 +36,7 @@ class ClipPlayerTest : public ::testing::Test {
     hinge = &t->scene().createObject("Hinge", door);
     handle = &t->scene().createObject("Handle", hinge);
     player = &door->addComponent<ClipPlayer>();
-    player->clips = {AnimationClip::loadAsset("Anim/Door_Open"), AnimationClip::loadAsset("Anim/Fan")};
+    player->clips = {engine().resources().load<AnimationClip>("Anim/Door_Open"), engine().resources().load<AnimationClip>("Anim/Fan")};
     ASSERT_NE(player->clips[0], nullptr);
     ASSERT_NE(player->clips[1], nullptr);
   }
@@ -158,7 +159,7 @@ TEST(ClipPlayerLevelData, MissingChildIsLoggedOnce) {
   t.writeData("resources/Anim/Door_Open.json", kDoorClip);
   SceneObject& door = t->scene().createObject("Door");
   ClipPlayer& player = door.addComponent<ClipPlayer>();
-  player.setClip(AnimationClip::loadAsset("Anim/Door_Open"));
+  player.setClip(engine().resources().load<AnimationClip>("Anim/Door_Open"));
   player.play();
   t.step(3, kFrame);
   int lines = 0;

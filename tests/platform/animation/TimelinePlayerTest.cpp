@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -79,7 +80,7 @@ class TimelinePlayerTest : public ::testing::Test {
     director = &t->scene().createObject("Director");
     player = &director->addComponent<TimelinePlayer>();
     probe->player = player;
-    player->timeline = TimelineAsset::loadAsset("Timelines/Search");
+    player->timeline = engine().resources().load<TimelineAsset>("Timelines/Search");
     ASSERT_NE(player->timeline, nullptr);
     player->bind("Walk", maniac);
     player->bind("Calls", maniac);
@@ -88,7 +89,7 @@ class TimelinePlayerTest : public ::testing::Test {
   void frames(int n) { t.step(n, kFrame); }
   std::shared_ptr<TimelineAsset> load(const std::string& name, const std::string& text) {
     t.writeData("resources/Timelines/" + name + ".json", text);
-    return TimelineAsset::loadAsset("Timelines/" + name);
+    return engine().resources().load<TimelineAsset>("Timelines/" + name);
   }
 
   TestEngine t;
@@ -184,7 +185,7 @@ TEST_F(TimelinePlayerTest, CallBackMayStopItsOwnTimeline) {
 }
 
 TEST_F(TimelinePlayerTest, CallBackMayReplaceItsOwnTimeline) {
-  probe->replacement = TimelineAsset::loadAsset("Timelines/Other");
+  probe->replacement = engine().resources().load<TimelineAsset>("Timelines/Other");
   player->timeline = load("SelfReplace", withCall(kSelfStopping, "ReplaceTimeline"));
   player->play();
   player->setSpeed(4);
@@ -211,7 +212,7 @@ TEST_F(TimelinePlayerTest, ActivationAndAnimationTracksActOnTheirObjects) {
     "states": [{"name": "Idle", "length": 1, "loop": true}, {"name": "Walk", "length": 1, "loop": true}]})");
   SceneObject& lamp = t->scene().createObject("Lamp");
   Animator& body = maniac->addComponent<Animator>();
-  body.setController(AnimatorController::loadAsset("Anim/Body"));
+  body.setController(engine().resources().load<AnimatorController>("Anim/Body"));
   auto timeline = load("Scene", R"({"kind": "Timeline", "duration": 2, "tracks": [
     {"name": "Lamp", "type": "activation", "spans": [{"start": 0.25, "end": 0.5}]},
     {"name": "Body", "type": "animation", "states": [{"time": 0.25, "state": "Walk", "normalizedTime": 0.5}]}]})");

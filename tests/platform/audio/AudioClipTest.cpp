@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/data/Resources.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -55,33 +57,67 @@ TEST(AudioClip, DecodesWavAndOggWithTheirSamples) {
 TEST(AudioClip, LoadsByResourcePathNamedAfterTheFileAndOnlyOnce) {
   TestEngine t;
   installSound(t, "tone_mono.wav", "Voice acting/Max/Eng/hello.wav");
-  auto clip = AudioClip::load("Voice acting/Max/Eng/hello");
+  auto clip = engine().resources().load<AudioClip>("Voice acting/Max/Eng/hello");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->name(), "hello");
   EXPECT_EQ(clip->assetPath(), "Voice acting/Max/Eng/hello");
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);
   EXPECT_TRUE(clip->samples().empty());  // headless: no device to feed
-  EXPECT_EQ(AudioClip::loadAsset("Voice acting/Max/Eng/hello"), clip);
+  EXPECT_EQ(engine().resources().load<AudioClip>("Voice acting/Max/Eng/hello"), clip);
 }
 
 TEST(AudioClip, OggIsPreferredOverWavOfTheSameName) {
   TestEngine t;
   installSound(t, "tone_mono.wav", "Sounds/tone.wav");
   installSound(t, "tone_stereo.ogg", "Sounds/tone.ogg");
-  auto clip = AudioClip::load("Sounds/tone");
+  auto clip = engine().resources().load<AudioClip>("Sounds/tone");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->channels(), 2);
 }
 
 TEST(AudioClip, MissingClipIsNullWithoutAnErrorAndABrokenOneIsLogged) {
   TestEngine t;
-  EXPECT_EQ(AudioClip::load("Voice acting/Max/Eng/nothing"), nullptr);
+  EXPECT_EQ(engine().resources().loadIfPresent<AudioClip>("Voice acting/Max/Eng/nothing"), nullptr);
   EXPECT_TRUE(t->log().lines().empty());
   t.writeData("resources/Sounds/broken.wav", "not a sound");
-  EXPECT_EQ(AudioClip::load("Sounds/broken"), nullptr);
+  EXPECT_EQ(engine().resources().load<AudioClip>("Sounds/broken"), nullptr);
   ASSERT_EQ(t->log().lines().size(), 1u);
   EXPECT_EQ(t->log().lines()[0].level, LogLevel::Error);
   EXPECT_NE(t->log().lines()[0].text.find("resources/Sounds/broken.wav: cannot be decoded"), std::string::npos);
+}
+
+// A silent 16-bit mono WAV file of the given length.
+void writeSilentWav(const fs::path& file, int frequency, int seconds) {
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(frequency) * seconds * 2;
+  auto word = [](std::ostream& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << "RIFF";
+  word(out, 36 + dataBytes, 4);
+  out << "WAVEfmt ";
+  word(out, 16, 4);
+  word(out, 1, 2);  // PCM
+  word(out, 1, 2);  // mono
+  word(out, static_cast<std::uint32_t>(frequency), 4);
+  word(out, static_cast<std::uint32_t>(frequency) * 2, 4);
+  word(out, 2, 2);
+  word(out, 16, 2);
+  out << "data";
+  word(out, dataBytes, 4);
+  out << std::string(dataBytes, '\0');
+}
+
+TEST(AudioClip, ClipsLongerThanTheBoundAreRefusedFromTheirHeader) {
+  TestEngine t;
+  constexpr int kFrequency = 1000;  // keeps the file small: 1.2 MB
+  writeSilentWav(t.dataRoot() / "resources/Music/Endless.wav", kFrequency, static_cast<int>(AudioClip::kLongestSeconds) + 1);
+  writeSilentWav(t.dataRoot() / "resources/Music/Short.wav", kFrequency, 1);
+  EXPECT_NE(engine().resources().load<AudioClip>("Music/Short"), nullptr);
+  EXPECT_EQ(engine().resources().load<AudioClip>("Music/Endless"), nullptr);
+  EXPECT_TRUE(t->log().contains((t.dataRoot() / "resources/Music/Endless.wav").string() +
+                                ": 601 s of 1 channels at 1000 Hz, longer than a clip may be"));
 }
 
 }  // namespace

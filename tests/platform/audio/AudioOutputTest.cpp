@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +13,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/compose/EngineComposition.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -104,6 +107,46 @@ TEST(AudioOutput, DeviceGetsOneVoicePerSoundingClipAndLetsThemGo) {
   e->step(0.25f);  // both clips have ended
   EXPECT_EQ(audio.outputVoiceCount(), 0u);
   EXPECT_FALSE(e.loggedError());
+}
+
+TEST(AudioOutput, ClipsOfALevelAreDecodedAheadAndPlayWithEverySample) {
+  ASSERT_TRUE(silentDriverChosen);
+  const fs::path tone = fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/tone_stereo.ogg";
+  std::string error;
+  auto reference = AudioClip::decodeFile(tone, true, error);
+  ASSERT_NE(reference, nullptr) << error;
+  constexpr int kLines = 12;
+  std::vector<std::shared_ptr<AudioClip>> heard;
+  {
+    WindowedEngine e;
+    ASSERT_TRUE(e->system<AudioSystem>().hasOutput());
+    const fs::path data = e->options().dataRoot;
+    fs::create_directories(data / "resources/Voice acting/Max/Eng");
+    fs::create_directories(data / "levels");
+    for (int i = 0; i < kLines; ++i)
+      fs::copy_file(tone, data / ("resources/Voice acting/Max/Eng/line_" + std::to_string(i) + ".ogg"));
+    std::ofstream(data / "build.json") << R"({"levels": ["Room"]})";
+    std::ofstream(data / "levels/Room.json")
+        << R"({"objects": [{"name": "Mouth", "components": [{"type": "AudioSource", "clip": "Voice acting/Max/Eng/line_0"}]}]})";
+    ASSERT_TRUE(e->levels().readBuildList());
+    ASSERT_TRUE(e->levels().load("Room"));
+    EXPECT_EQ(e->resources().preload<AudioClip>("Voice acting/Max"), static_cast<std::size_t>(kLines));
+
+    // Played at once: the first play waits for that clip's decoding only.
+    AudioSource* mouth = e->scene().find("Mouth")->getComponent<AudioSource>();
+    mouth->play();
+    e->step(1.0f / 60);
+    EXPECT_TRUE(mouth->clip->samplesReady());
+    EXPECT_EQ(mouth->clip->samples(), reference->samples());
+    for (int i = 0; i < kLines; ++i) {
+      auto clip = e->resources().load<AudioClip>("Voice acting/Max/Eng/line_" + std::to_string(i));
+      ASSERT_NE(clip, nullptr);
+      if (i % 2 == 0) EXPECT_EQ(clip->samples(), reference->samples()) << i;
+      else heard.push_back(clip);  // left to finish while the engine goes away
+    }
+    EXPECT_FALSE(e.loggedError());
+  }
+  for (const auto& clip : heard) EXPECT_EQ(clip->samples(), reference->samples());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -198,8 +199,8 @@ TEST(AudioLevelData, SourceFieldsClipAndMixerComeFromLevelData) {
   EXPECT_TRUE(radio->isPlaying());
   EXPECT_FLOAT_EQ(radio->time(), 0.25f);  // 0.75 s into a 0.5 s loop
   EXPECT_EQ(radio->output, AudioGroup::Music);
-  EXPECT_EQ(AudioMixer::loadAsset(AudioMixer::kAssetPath), t->system<AudioSystem>().sharedMixer());
-  EXPECT_EQ(AudioMixer::loadAsset("Elsewhere"), nullptr);
+  EXPECT_EQ(engine().resources().load<AudioMixer>(AudioMixer::kAssetPath), t->system<AudioSystem>().sharedMixer());
+  EXPECT_EQ(engine().resources().load<AudioMixer>("Elsewhere"), nullptr);
 }
 
 }  // namespace

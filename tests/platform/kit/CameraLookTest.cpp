@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/kit/CameraLook.h"
 #include "platform/physics/BoxCollider.h"
@@ -38,7 +39,7 @@ class CameraLookTest : public ::testing::Test {
   InputProvider& provider = body.addComponent<InputProvider>();
   FootstepPlayer& steps = [&]() -> FootstepPlayer& {
     auto& s = body.addComponent<FootstepPlayer>();
-    s.footsteps = {{"Tile", {AudioClip::load("Sounds/Player/tile_step_1"), AudioClip::load("Sounds/Player/tile_step_2")}}};
+    s.footsteps = {{"Tile", {engine().resources().load<AudioClip>("Sounds/Player/tile_step_1"), engine().resources().load<AudioClip>("Sounds/Player/tile_step_2")}}};
     return s;
   }();
   CameraLook& look = [&]() -> CameraLook& {

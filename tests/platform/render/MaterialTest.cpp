@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
-#include "platform/data/AssetChecks.h"
 #include "platform/data/LevelManager.h"
-#include "platform/render/MaterialLibrary.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Renderer.h"
 #include "support/TestEngine.h"
 
@@ -24,15 +23,15 @@ class MaterialTest : public ::testing::Test {
 
   Renderer& rendererWith(const std::string& name, std::initializer_list<const char*> paths) {
     auto& r = t->scene().createObject(name).addComponent<Renderer>();
-    for (const char* p : paths) r.materials.push_back(Material::loadAsset(p));
+    for (const char* p : paths) r.materials.push_back(engine().resources().load<Material>(p));
     return r;
   }
 };
 
 TEST_F(MaterialTest, LibraryMaterialsAreSharedByPath) {
-  auto on = Material::loadAsset("Materials/House/Heater On");
+  auto on = engine().resources().load<Material>("Materials/House/Heater On");
   ASSERT_NE(on, nullptr);
-  EXPECT_EQ(on, Material::loadAsset("Materials/House/Heater On"));
+  EXPECT_EQ(on, engine().resources().load<Material>("Materials/House/Heater On"));
   EXPECT_EQ(on->name, "Heater On");
   EXPECT_EQ(on->assetPath(), "Materials/House/Heater On");
   EXPECT_EQ(on->emission, (Color{1, 128 / 255.0f, 0, 1}));
@@ -41,9 +40,9 @@ TEST_F(MaterialTest, LibraryMaterialsAreSharedByPath) {
 }
 
 TEST_F(MaterialTest, UnknownMaterialsAreRefusedWithTheirName) {
-  EXPECT_EQ(Material::loadAsset("Materials/House/Curtain"), nullptr);
-  EXPECT_TRUE(t->log().contains("Material \"Curtain\" is not in the material library \"Materials/House\""));
-  EXPECT_EQ(Material::loadAsset("Heater On"), nullptr);
+  EXPECT_EQ(engine().resources().load<Material>("Materials/House/Curtain"), nullptr);
+  EXPECT_TRUE(t->log().contains("Material \"Curtain\": is not in the material library \"Materials/House\""));
+  EXPECT_EQ(engine().resources().load<Material>("Heater On"), nullptr);
   EXPECT_TRUE(t->log().contains("Material \"Heater On\": write it as \"Library/Material name\""));
 }
 
@@ -63,14 +62,14 @@ TEST_F(MaterialTest, SharedMaterialChangeShowsOnEveryRendererOwnCopyOnlyOnOne) {
 TEST_F(MaterialTest, SwappingTheSharedMaterialMakesANewCopyOnNextAccess) {
   Renderer& heater = rendererWith("Heater", {"Materials/House/Heater Off"});
   EXPECT_EQ(heater.material()->name, "Heater Off (Instance)");
-  heater.setSharedMaterial(Material::loadAsset("Materials/House/Heater On"));
+  heater.setSharedMaterial(engine().resources().load<Material>("Materials/House/Heater On"));
   EXPECT_EQ(heater.sharedMaterial()->name, "Heater On");
   EXPECT_EQ(heater.material()->name, "Heater On (Instance)");
 }
 
 TEST_F(MaterialTest, HighlightPassIsAppendedAndTheFirstOccurrenceRemoved) {
   Renderer& r = rendererWith("Door", {"Materials/House/Heater Off", "Materials/House/Highlight", "Materials/House/Heater On"});
-  auto highlight = Material::loadAsset("Materials/House/Highlight");
+  auto highlight = engine().resources().load<Material>("Materials/House/Highlight");
   r.appendMaterial(highlight);
   EXPECT_TRUE(r.removeFirstMaterial(highlight.get()));
   ASSERT_EQ(r.materials.size(), 3u);
@@ -90,22 +89,25 @@ TEST_F(MaterialTest, RendererLoadsItsMaterialsFromLevelData) {
   auto* r = t->scene().find("Heater")->getComponent<Renderer>();
   ASSERT_NE(r, nullptr);
   EXPECT_FALSE(r->visible());
-  EXPECT_EQ(r->sharedMaterial(), Material::loadAsset("Materials/House/Heater Off"));
+  EXPECT_EQ(r->sharedMaterial(), engine().resources().load<Material>("Materials/House/Heater Off"));
 }
 
 TEST(MaterialLibraryCheck, ReportsEveryMistakeWithItsPlace) {
-  auto doc = nlohmann::json::parse(R"({ "kind": "MaterialLibrary", "colour": 1, "materials": {
+  TestEngine t;
+  t.writeData("resources/Materials/Bad.json", R"({ "kind": "MaterialLibrary", "colour": 1, "materials": {
       "Bad": { "color": "#12345", "emission": [1, "x", 0], "floats": { "_On": "yes" }, "shine": 1 } } })");
   std::vector<LoadError> errors;
-  checkAsset(doc, "resources/Materials/Bad.json", errors);
+  t->resources().checkAll(errors);
   std::vector<std::string> texts;
   for (auto& e : errors) texts.push_back(e.text());
+  const std::string file = (t.dataRoot() / "resources/Materials/Bad.json").string();
   EXPECT_EQ(texts, (std::vector<std::string>{
-                       "resources/Materials/Bad.json, field \"colour\": unknown key",
-                       "resources/Materials/Bad.json, field \"materials.Bad.color\": expected [r, g, b, a] or \"#RRGGBB\"",
-                       "resources/Materials/Bad.json, field \"materials.Bad.emission\": expected [r, g, b, a] or \"#RRGGBB\"",
-                       "resources/Materials/Bad.json, field \"materials.Bad.floats._On\": expected a number",
-                       "resources/Materials/Bad.json, field \"materials.Bad.shine\": unknown key of a material (color, emission, floats)"}));
+                       file + ", field \"colour\": unknown key",
+                       file + ", field \"materials.Bad.color\": expected [r, g, b, a] or \"#RRGGBB\"",
+                       file + ", field \"materials.Bad.emission\": expected [r, g, b, a] or \"#RRGGBB\"",
+                       file + ", field \"materials.Bad.floats._On\": expected a number",
+                       file + ", field \"materials.Bad.shine\": unknown key of a material (color, emission, floats)"}));
+  EXPECT_EQ(t->resources().load<Material>("Materials/Bad/Bad"), nullptr);
 }
 
 }  // namespace

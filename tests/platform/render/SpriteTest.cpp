@@ -8,6 +8,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/Resources.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "support/TestEngine.h"
@@ -35,9 +36,9 @@ class SpriteTest : public ::testing::Test {
 };
 
 TEST_F(SpriteTest, PngLoadsOnceWithItsPixels) {
-  auto sprite = Sprite::loadAsset("Icons/Key");
+  auto sprite = engine().resources().load<Sprite>("Icons/Key");
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite, Sprite::loadAsset("Icons/Key"));
+  EXPECT_EQ(sprite, engine().resources().load<Sprite>("Icons/Key"));
   EXPECT_EQ(sprite->width(), 2);
   EXPECT_EQ(sprite->height(), 3);
   EXPECT_EQ(sprite->assetPath(), "Icons/Key");
@@ -47,13 +48,36 @@ TEST_F(SpriteTest, PngLoadsOnceWithItsPixels) {
 }
 
 TEST_F(SpriteTest, MissingOrBrokenPicturesAreRefusedWithTheirPath) {
-  EXPECT_EQ(Sprite::loadAsset("Icons/Lock"), nullptr);
-  EXPECT_TRUE(t->log().contains("Sprite \"Icons/Lock\": no .png or .jpg file under " + (t.dataRoot() / "resources").string()));
+  EXPECT_EQ(engine().resources().load<Sprite>("Icons/Lock"), nullptr);
+  EXPECT_TRUE(t->log().contains("Sprite \"Icons/Lock\": no .png, .jpg or .jpeg file under " + (t.dataRoot() / "resources").string()));
   t.writeData("resources/Icons/Broken.png", "not a picture");
-  EXPECT_EQ(Sprite::loadAsset("Icons/Broken"), nullptr);
+  EXPECT_EQ(engine().resources().load<Sprite>("Icons/Broken"), nullptr);
   bool named = false;
-  for (auto& line : t->log().lines()) named = named || line.text.rfind("Sprite \"Icons/Broken\" (", 0) == 0;
+  for (auto& line : t->log().lines()) named = named || line.text.rfind((t.dataRoot() / "resources/Icons/Broken.png: ").string(), 0) == 0;
   EXPECT_TRUE(named);
+}
+
+TEST_F(SpriteTest, PicturesLargerThanTheBoundAreRefusedFromTheirHeader) {
+  // The header of a small file claims 12000x12000, which would decode to more than 500 MB.
+  const auto file = t.dataRoot() / "resources/Icons/Huge.png";
+  writeTestPng(file);
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const unsigned char side[4] = {0, 0, 0x2e, 0xe0};  // 12000, big-endian, in the IHDR chunk
+  constexpr std::size_t kWidthAt = 16, kHeightAt = 20;
+  bytes.replace(kWidthAt, 4, reinterpret_cast<const char*>(side), 4);
+  bytes.replace(kHeightAt, 4, reinterpret_cast<const char*>(side), 4);
+  std::ofstream(file, std::ios::binary) << bytes;
+
+  EXPECT_EQ(engine().resources().load<Sprite>("Icons/Huge"), nullptr);
+  EXPECT_TRUE(t->log().contains(file.string() + ": 12000x12000 pixels, more than the 16777216 a sprite may have"));
+  std::vector<LoadError> errors;
+  t->resources().checkAll(errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].file, file.string());
 }
 
 TEST_F(SpriteTest, ImagesAndSpriteRenderersNameSpritesInLevelData) {

@@ -1,9 +1,9 @@
 #include "platform/core/Scene.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Fog.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshShape.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -38,7 +38,7 @@ class SceneRendererTest : public testing_support::OffscreenGl {
     m.name = name;
     m.color = color;
     m.emission = emission;
-    return t->system<MaterialLibrary>().define("Test/" + name, m);
+    return t->resources().store("Test/" + name, std::make_shared<Material>(m));
   }
 
   Renderer& shape(const std::string& name, Vec3 at, std::vector<std::shared_ptr<Material>> materials,
