@@ -60,9 +60,9 @@ struct AudioClip::Header {
     }
     const double seconds = static_cast<double>(info.frames) / info.samplerate;
     if (seconds > kLongestSeconds || info.frames * info.channels > kMostSamples) {
-      error = std::to_string(static_cast<long long>(seconds)) + " s of " + std::to_string(info.channels) +
-              " channels at " + std::to_string(info.samplerate) + " Hz, longer than a clip may be (" +
-              std::to_string(static_cast<int>(kLongestSeconds)) + " s, " + std::to_string(kMostSamples) + " samples)";
+      error = "lasts " + std::to_string(static_cast<long long>(seconds)) + " s and holds " +
+              std::to_string(static_cast<long long>(info.frames * info.channels)) + " samples; a clip may last " +
+              std::to_string(static_cast<int>(kLongestSeconds)) + " s and hold " + std::to_string(kMostSamples);
       return false;
     }
     out = {info.frames, info.channels, info.samplerate};

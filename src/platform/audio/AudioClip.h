@@ -3,9 +3,9 @@
 // A clip is an asset: `engine().resources().load<AudioClip>("Sounds/Player/jump")` (".ogg"
 // before ".wav"). Loading reads the header at once and hands the decoding of the samples to
 // the loader's worker, so a clip loaded with its level is ready before it is played; asking
-// for the samples earlier waits for this clip's decoding only (see samples()). Samples are kept only while a
-// sound device is open. Files longer than kLongestSeconds or with more than kMostSamples are
-// refused from their header.
+// for the samples earlier waits for this clip's decoding only (see samples()). Samples are
+// kept only while a sound device is open. Files longer than kLongestSeconds or with more than
+// kMostSamples are refused from their header.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct LoadError;
 
 class AudioClip {
  public:
+  // Longer files are refused rather than decoded whole into memory.
   static constexpr double kLongestSeconds = 600;
   // Ten minutes of stereo at 48 kHz: 115 MB of 16-bit samples.
   static constexpr std::int64_t kMostSamples = std::int64_t{600} * 48000 * 2;

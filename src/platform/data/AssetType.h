@@ -4,7 +4,7 @@
 // its definition, and is then loaded with `engine().resources().load<T>(path)`:
 //
 //   static const AssetType<Sprite> spriteAsset({.name = "Sprite", .extensions = {".png", ".jpg", ".jpeg"},
-//                                               .parse = readSprite});
+//                                               .parse = decodeSprite});
 #pragma once
 
 #include <filesystem>

@@ -117,7 +117,7 @@ TEST(AudioClip, ClipsLongerThanTheBoundAreRefusedFromTheirHeader) {
   EXPECT_NE(engine().resources().load<AudioClip>("Music/Short"), nullptr);
   EXPECT_EQ(engine().resources().load<AudioClip>("Music/Endless"), nullptr);
   EXPECT_TRUE(t->log().contains((t.dataRoot() / "resources/Music/Endless.wav").string() +
-                                ": 601 s of 1 channels at 1000 Hz, longer than a clip may be"));
+                                ": lasts 601 s and holds 601000 samples; a clip may last 600 s"));
 }
 
 }  // namespace
