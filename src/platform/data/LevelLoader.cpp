@@ -191,7 +191,7 @@ std::vector<std::string> LevelLoader::readLevelList(const fs::path& file, std::v
   return names;
 }
 
-// Asset parsers read a parsed file through our own view of it (animation/AssetReader.h).
+// Asset parsers read a parsed file through our own view of it (data/AssetReader.h).
 AssetNode AssetNode::root(const DataTree& tree) { return AssetNode(&tree.value); }
 
 // Template files stay parsed while their size and time stamp are unchanged, so copies, spawns
