@@ -81,6 +81,16 @@ struct NavMesh::Detour {
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
 
+  // The polygon nearest to `point` within `reach` (half extents), 0 when none; `nearest` gets
+  // the closest point on it.
+  dtPolyRef nearestPolygon(Vec3 point, Vec3 reach, float nearest[3]) const {
+    const float centre[3] = {point.x, point.y, point.z};
+    const float extents[3] = {reach.x, reach.y, reach.z};
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(centre, extents, &filter, &ref, nearest))) return 0;
+    return ref;
+  }
+
   ~Detour() {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
@@ -211,13 +221,8 @@ int NavMesh::polygonCount() const {
 }
 
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, Vec3 halfExtents) const {
-  const float centre[3] = {p.x, p.y, p.z};
-  const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
-  dtPolyRef ref = 0;
   float nearest[3];
-  const Detour& d = *m_detour;
-  if (dtStatusFailed(d.query->findNearestPoly(centre, extents, &d.filter, &ref, nearest)) || !ref)
-    return std::nullopt;
+  if (!m_detour->nearestPolygon(p, halfExtents, nearest)) return std::nullopt;
   Vec3 out;
   copy(nearest, out);
   return out;
@@ -225,15 +230,10 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, Vec3 halfExtents) const {
 
 NavPath NavMesh::findPath(Vec3 from, Vec3 to, Vec3 fromExtents, Vec3 toExtents) const {
   NavPath path;
-  const float start[3] = {from.x, from.y, from.z};
-  const float target[3] = {to.x, to.y, to.z};
-  const float startExtents[3] = {fromExtents.x, fromExtents.y, fromExtents.z};
-  const float targetExtents[3] = {toExtents.x, toExtents.y, toExtents.z};
   const Detour& d = *m_detour;
-  dtPolyRef startRef = 0, endRef = 0;
   float startPos[3], endPos[3];
-  d.query->findNearestPoly(start, startExtents, &d.filter, &startRef, startPos);
-  d.query->findNearestPoly(target, targetExtents, &d.filter, &endRef, endPos);
+  const dtPolyRef startRef = d.nearestPolygon(from, fromExtents, startPos);
+  const dtPolyRef endRef = d.nearestPolygon(to, toExtents, endPos);
   if (!startRef || !endRef) return path;
 
   dtPolyRef polys[kMaxPathPolygons];
@@ -268,11 +268,8 @@ Vec3 NavCorridor::position() const { return toVec(m->corridor.getPos()); }
 
 bool NavCorridor::place(const NavMesh& mesh, Vec3 p, Vec3 reach) {
   const NavMesh::Detour& d = *mesh.m_detour;
-  const float centre[3] = {p.x, p.y, p.z};
-  const float extents[3] = {reach.x, reach.y, reach.z};
-  dtPolyRef ref = 0;
   float nearest[3];
-  d.query->findNearestPoly(centre, extents, &d.filter, &ref, nearest);
+  const dtPolyRef ref = d.nearestPolygon(p, reach, nearest);
   if (!ref) return false;
   m->corridor.reset(ref, nearest);
   return true;
@@ -280,11 +277,8 @@ bool NavCorridor::place(const NavMesh& mesh, Vec3 p, Vec3 reach) {
 
 PathStatus NavCorridor::plan(const NavMesh& mesh, Vec3 target, Vec3 reach, Vec3& end) {
   const NavMesh::Detour& d = *mesh.m_detour;
-  const float goal[3] = {target.x, target.y, target.z};
-  const float extents[3] = {reach.x, reach.y, reach.z};
-  dtPolyRef endRef = 0;
   float endPos[3];
-  d.query->findNearestPoly(goal, extents, &d.filter, &endRef, endPos);
+  const dtPolyRef endRef = d.nearestPolygon(target, reach, endPos);
   if (!endRef) return PathStatus::None;
 
   dtPolyRef polys[kMaxCorridorPolygons];
