@@ -17,6 +17,7 @@
 #include "BenchEngine.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Sprite.h"
@@ -67,7 +68,7 @@ class AssetFolder {
       stbi_write_png((root / "Sprites" / (name + ".png")).c_str(), kSpriteSide, kSpriteSide, 4, rgba.data(), kSpriteSide * 4);
       writeWav(root / "Sounds" / (name + ".wav"));
     }
-    m_engine = std::make_unique<Engine>(m_options);
+    m_engine = EngineComposition::create(m_options);
   }
   ~AssetFolder() {
     m_engine.reset();

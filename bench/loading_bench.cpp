@@ -11,6 +11,7 @@
 
 #include "BenchEngine.h"
 
+#include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/LevelLoader.h"
@@ -51,7 +52,8 @@ void setObjectCounters(benchmark::State& state) {
 void BM_LoadFlatLevel(benchmark::State& state) {
   const EngineOptions options = bench::scratchEngineOptions("flat-load");
   writeFlatLevel(options.dataRoot, static_cast<int>(state.range(0)));
-  Engine engine(options);
+  const std::unique_ptr<Engine> composed = EngineComposition::create(options);
+  Engine& engine = *composed;
   engine.levels().readBuildList();
   for (auto _ : state)
     if (!engine.levels().load("Flat")) state.SkipWithError("level did not load");
@@ -62,7 +64,8 @@ BENCHMARK(BM_LoadFlatLevel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::
 void BM_CheckFlatLevel(benchmark::State& state) {
   const EngineOptions options = bench::scratchEngineOptions("flat-check");
   writeFlatLevel(options.dataRoot, static_cast<int>(state.range(0)));
-  Engine engine(options);
+  const std::unique_ptr<Engine> composed = EngineComposition::create(options);
+  Engine& engine = *composed;
   engine.levels().readBuildList();
   for (auto _ : state)
     if (!engine.levels().checkAll().empty()) state.SkipWithError("data check failed");
@@ -87,7 +90,8 @@ void BM_LoadTemplateCopies(benchmark::State& state) {
     objects.push_back({{"template", "Props/Crate"}, {"name", "Crate_" + std::to_string(i)}, {"position", {i, 0, 0}}});
   writeFile(options.dataRoot / "levels" / "Store.json", nlohmann::json{{"objects", objects}}.dump());
   writeFile(options.dataRoot / "build.json", R"({"levels": ["Store"]})");
-  Engine engine(options);
+  const std::unique_ptr<Engine> composed = EngineComposition::create(options);
+  Engine& engine = *composed;
   engine.levels().readBuildList();
   for (auto _ : state)
     if (!engine.levels().load("Store")) state.SkipWithError("level did not load");
@@ -101,7 +105,8 @@ void BM_SpawnTemplateCopies(benchmark::State& state) {
   writeCrateTemplate(options.dataRoot);
   writeFile(options.dataRoot / "levels" / "Empty.json", R"({"objects": []})");
   writeFile(options.dataRoot / "build.json", R"({"levels": ["Empty"]})");
-  Engine engine(options);
+  const std::unique_ptr<Engine> composed = EngineComposition::create(options);
+  Engine& engine = *composed;
   engine.levels().readBuildList();
   for (auto _ : state) {
     engine.levels().load("Empty");
