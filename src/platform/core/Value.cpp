@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Text.h"
 
 namespace platform {
 
@@ -187,16 +188,6 @@ ValueError Value::toVector(Color& out) const {
   return {};
 }
 
-// Messages quote values; a long string or list is cut so no large value fills the log.
-static constexpr std::size_t kMaxDescribedChars = 80;
-
-static std::string shortened(const std::string& text) {
-  if (text.size() <= kMaxDescribedChars) return text;
-  std::size_t cut = kMaxDescribedChars;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-  return text.substr(0, cut) + "...";
-}
-
 // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on `"\"" + text`.
 static std::string quoted(const std::string& text) {
   std::string out(1, '"');
@@ -250,7 +241,7 @@ void Value::describeTo(std::string& out) const {
       out += '[';
       bool first = true;
       for (const Value& v : get<ValueList>()) {
-        if (out.size() > kMaxDescribedChars) {
+        if (out.size() > kMaxQuotedChars) {
           out += first ? "..." : ", ...";
           break;
         }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Text.h"
 #include "platform/data/LevelLoader.h"
 
 namespace platform {
@@ -42,6 +43,13 @@ std::string AssetNode::string() const {
 float AssetNode::number() const {
   const json& v = valueOf(m_value);
   return v.is_number() ? v.get<float>() : 0.0f;
+}
+
+std::string AssetNode::quoted() const {
+  const json& v = valueOf(m_value);
+  if (v.is_array()) return "an array";
+  if (v.is_object()) return "an object";
+  return shortened(v.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 void AssetNode::forEachMember(const std::function<void(const std::string& key, const AssetNode& value)>& visit) const {
@@ -103,7 +111,7 @@ std::optional<AssetNode> AssetReader::find(const AssetNode& object, const std::s
 }
 
 void AssetReader::wrongType(const std::string& place, const char* expected, const AssetNode& value) {
-  fail(place, std::string("expected ") + expected + ", got " + valueOf(value.m_value).dump());
+  fail(place, std::string("expected ") + expected + ", got " + value.quoted());
 }
 
 bool AssetReader::readFloat(const AssetNode& object, const std::string& place, const char* key, float& out, bool required) {

@@ -45,6 +45,9 @@ class AssetNode {
   float number() const;
   // Each member of an object in the document's order of keys.
   void forEachMember(const std::function<void(const std::string& key, const AssetNode& value)>& visit) const;
+  // The value as a message quotes it: a scalar as written (shortened), an array or object by
+  // its kind, so a message never dumps a large or deep value.
+  std::string quoted() const;
 
  private:
   friend class AssetReader;

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Text.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/AssetReader.h"
 #include "platform/data/LevelManager.h"
@@ -36,17 +37,8 @@ std::string LoadError::text() const {
 
 namespace {
 
-// Longest piece of data a message quotes: names and values in a file can be megabytes long.
-constexpr std::size_t kMaxQuotedChars = 80;
 // Longest parser explanation kept (it quotes the last token read).
 constexpr std::size_t kMaxParseDetailChars = 160;
-
-std::string truncated(std::string text, std::size_t limit = kMaxQuotedChars) {
-  if (text.size() <= limit) return text;
-  std::size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-  return text.substr(0, cut) + "...";
-}
 
 // "line 3, column 7" (both from 1) of the byte at `offset` in a file's text.
 std::string lineAndColumn(std::string_view text, std::size_t offset) {
@@ -85,7 +77,7 @@ std::string parseDetail(std::string_view what) {
     if (std::size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
   if (what.starts_with("parse error"))
     if (std::size_t colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
-  return truncated(std::string(what), kMaxParseDetailChars);
+  return shortened(std::string(what), kMaxParseDetailChars);
 }
 
 // Builds the tree as nlohmann's own parser does, but every failure (syntax, a number beyond a
@@ -134,7 +126,7 @@ struct Place {
   std::string text() const {
     std::string own;
     if (entry && entry->is_object() && entry->contains("name") && (*entry)["name"].is_string())
-      own = truncated((*entry)["name"].get<std::string>());
+      own = shortened((*entry)["name"].get<std::string>());
     else if (*list)
       own = std::string(list) + "[" + std::to_string(index) + "]";
     if (!parent) return own;
@@ -302,7 +294,7 @@ constexpr int kLastLayer = 31;
 std::string quoted(const json& v) {
   if (v.is_array()) return "an array";
   if (v.is_object()) return "an object";
-  return truncated(v.dump(-1, ' ', false, json::error_handler_t::replace));
+  return shortened(v.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 // The reason a value was refused, in the file's terms where the registry says what it expected:
@@ -628,7 +620,7 @@ struct LevelLoader::Build {
       errors.push_back({file, place(), "template", message});
       return use;
     };
-    const std::string quotedName = "\"" + truncated(name) + "\"";
+    const std::string quotedName = "\"" + shortened(name) + "\"";
     if (!Resources::isSafePath(name)) return refuse("template name " + quotedName + " leads outside data/templates");
     const fs::path folder = loader.m_dataRoot / "templates";
     const fs::path written = folder / (name + ".json");
@@ -672,8 +664,8 @@ struct LevelLoader::Build {
 
   std::string templateChain(std::vector<const TemplateUse*>::const_iterator from, const std::string& last) const {
     std::string chain;
-    for (auto it = from; it != templateStack.end(); ++it) chain += truncated((*it)->name) + " > ";
-    return chain + truncated(last);
+    for (auto it = from; it != templateStack.end(); ++it) chain += shortened((*it)->name) + " > ";
+    return chain + shortened(last);
   }
 
   std::optional<Extent> measureTemplate(const std::string& name, const std::string& file, const Place& place) {
@@ -682,7 +674,7 @@ struct LevelLoader::Build {
     auto earlier = std::find_if(templateStack.begin(), templateStack.end(),
                                 [&](const TemplateUse* t) { return t->resolvedPath == use.resolvedPath; });
     if (earlier != templateStack.end()) {
-      reportAt(file, place, "template", "template \"" + truncated(name) + "\" includes itself: " + templateChain(earlier, name));
+      reportAt(file, place, "template", "template \"" + shortened(name) + "\" includes itself: " + templateChain(earlier, name));
       return std::nullopt;
     }
     auto known = measured.find(use.tree.get());
@@ -714,7 +706,7 @@ struct LevelLoader::Build {
       extent = {copy->objects, depth - 1 + copy->depth, copy->templateDepth};
       if (extent.depth > kMaxObjectDepth) {
         reportAt(file, place, "template",
-                 "a copy of \"" + truncated(t->get<std::string>()) + "\" here nests objects deeper than " +
+                 "a copy of \"" + shortened(t->get<std::string>()) + "\" here nests objects deeper than " +
                      std::to_string(kMaxObjectDepth) + " levels");
         return std::nullopt;
       }
@@ -972,7 +964,7 @@ SceneObject* spawnTemplate(const std::string& name, Vec3 position, Quat rotation
 SceneObject* spawnResourceTemplate(const std::string& resourcePath, SceneObject* parent) {
   auto file = engine().resources().locate(resourcePath, {".json"});
   if (!file) {
-    engine().log().error("Template resource \"" + truncated(resourcePath) + "\" not found");
+    engine().log().error("Template resource \"" + shortened(resourcePath) + "\" not found");
     return nullptr;
   }
   std::vector<LoadError> errors;
