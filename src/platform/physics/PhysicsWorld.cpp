@@ -46,8 +46,6 @@ constexpr float kTriggerTouch = 1e-4f;
 // A sweep hit whose normal does not face against the motion is a surface being left.
 constexpr float kFacingEpsilon = 1e-4f;
 constexpr float kReachMargin = 1;
-constexpr std::size_t kPrefetchAhead = 8;
-constexpr std::size_t kCacheLine = 64;
 
 btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -403,6 +401,11 @@ struct PhysicsWorld::Impl {
   // Kept between steps so that gathering reuses their storage.
   std::vector<Touch> touches;
   std::vector<std::pair<PairKey, std::size_t>> sortedKeys;
+  // The last step's touches as gathered, to notice a step where nothing started or ended.
+  std::vector<std::pair<PairKey, bool>> lastTouches;
+  bool lastHadRepeats = true;
+  bool touchesRepeated = false;  // this step's touches are the last step's
+  bool pairsEdited = false;      // a pair was taken out since the last report
   // While a step's messages go out, pairs that end meanwhile wait until the current message
   // has reached both sides, so nobody hears of a leave before the matching enter.
   bool delivering = false;
@@ -641,7 +644,9 @@ struct PhysicsWorld::Impl {
     rigid.setCollisionFlags(flags);
     rigid.forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rigid.setDeactivationTime(0);
-    rigid.setFlags(s.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    // Only the gravity flag is ours: Bullet's own defaults (the gyroscopic term) stay.
+    const int others = rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    rigid.setFlags(s.gravity ? others : others | BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(s.gravity ? world.getGravity() : btVector3(0, 0, 0));
     rigid.setDamping(clamp01(s.linearDamping), clamp01(s.angularDamping));
     btVector3 centre;
@@ -714,26 +719,19 @@ struct PhysicsWorld::Impl {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
   }
 
-  // Colliders lie all over memory; reading them a few places ahead keeps the scan from
-  // waiting on each one in turn.
-  static void prefetch(const Collider* c) {
-    const char* bytes = reinterpret_cast<const char*>(c);
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + kCacheLine);
-  }
-
-  // Every collider's fields, and the poses of those that moved since the last look.
+  // Every collider's fields, and the poses of those that moved since the last look. The
+  // field pass runs over every collider each step, so it makes no calls and tests nothing else.
   void syncAll() {
     const bool moved = !synced || Transform::changeCount() != syncedChanges;
     // Syncing rebuilds entries in place but never adds or removes any.
     const Watched* const all = watched.data();
     const std::size_t count = watched.size();
+    if (moved)
+      for (std::size_t i = 0; i < count; ++i)
+        if (all[i].collider->transform().lastChange() > all[i].proxy->syncedAt) syncCollider(*all[i].proxy);
     for (std::size_t i = 0; i < count; ++i) {
-      if (i + kPrefetchAhead < count) prefetch(all[i + kPrefetchAhead].collider);
       const Watched& w = all[i];
-      const Collider& c = *w.collider;
-      if ((moved && c.transform().lastChange() > w.proxy->syncedAt) || c.trigger != w.trigger || !sameShape(w))
-        syncCollider(*w.proxy);
+      if (w.collider->trigger != w.trigger || !sameShape(w)) syncCollider(*w.proxy);
     }
     for (auto& b : bodies) syncBody(*b, moved);
     syncedChanges = Transform::changeCount();
@@ -840,11 +838,25 @@ struct PhysicsWorld::Impl {
         touches.push_back({key, swapped ? b : a, swapped ? a : b, m, trigger});
       }
     }
+    touchesRepeated = !lastHadRepeats && sameAsLast();
+    if (touchesRepeated) return;
+    lastTouches.clear();
+    for (const Touch& t : touches) lastTouches.push_back({t.key, t.trigger});
     // A pair found again in a later manifold keeps its first place.
     sortKeys();
     for (std::size_t i = 1; i < sortedKeys.size(); ++i)
       if (sortedKeys[i].first == sortedKeys[i - 1].first) touches[sortedKeys[i].second].manifold = nullptr;
-    if (std::erase_if(touches, [](const Touch& t) { return !t.manifold; }) > 0) sortKeys();
+    lastHadRepeats = std::erase_if(touches, [](const Touch& t) { return !t.manifold; }) > 0;
+    if (lastHadRepeats) sortKeys();
+  }
+
+  // The same touches in the same order as last step, none found twice: the sorted keys still
+  // hold and the known pairs are those touching.
+  bool sameAsLast() const {
+    if (touches.size() != lastTouches.size()) return false;
+    for (std::size_t i = 0; i < touches.size(); ++i)
+      if (!(touches[i].key == lastTouches[i].first) || touches[i].trigger != lastTouches[i].second) return false;
+    return true;
   }
 
   void sortKeys() {
@@ -942,19 +954,23 @@ struct PhysicsWorld::Impl {
 
   void report() {
     gather();
+    // Nothing started or ended: every known trigger pair stays and no contact begins.
+    const bool unchanged = touchesRepeated && !pairsEdited;
+    pairsEdited = false;
     std::vector<const Touch*> enteredTriggers;
     std::vector<const Touch*> touched;
     std::vector<ColliderPair> left;
-    for (const ColliderPair& p : triggerPairs.pairs)
-      if (!touchingNow(p.key, true)) left.push_back(p);
+    if (!unchanged)
+      for (const ColliderPair& p : triggerPairs.pairs)
+        if (!touchingNow(p.key, true)) left.push_back(p);
     PairSet triggers;
-    if (renew(triggerPairs, true, triggers, enteredTriggers)) triggerPairs = std::move(triggers);
+    if (!unchanged && renew(triggerPairs, true, triggers, enteredTriggers)) triggerPairs = std::move(triggers);
     std::vector<std::pair<ColliderPair, bool>> present;  // true: entered this step
     for (const ColliderPair& p : triggerPairs.pairs)
       present.emplace_back(p, std::any_of(enteredTriggers.begin(), enteredTriggers.end(),
                                           [&](const Touch* t) { return t->key == p.key; }));
     PairSet contacts;
-    if (renew(contactPairs, false, contacts, touched)) contactPairs = std::move(contacts);
+    if (!unchanged && renew(contactPairs, false, contacts, touched)) contactPairs = std::move(contacts);
     std::vector<ContactEntry> entries;
     for (const Touch* t : touched)
       entries.push_back({*contactPairs.find(t->key), t->a, t->b, pointsOf(*t)});
@@ -1142,6 +1158,7 @@ void PhysicsWorld::remove(Collider& collider) {
   m->watched[proxy->watchIndex].proxy->watchIndex = proxy->watchIndex;
   m->watched.pop_back();
   std::erase_if(m->colliders, [&](const std::unique_ptr<ColliderProxy>& p) { return p.get() == proxy; });
+  m->pairsEdited = true;
   m->contactPairs.removeAllWith(collider);
   m->leave(m->triggerPairs.removeAllWith(collider));
 }
@@ -1167,8 +1184,10 @@ void PhysicsWorld::add(RigidBody& body) {
   b.rigid->setInterpolationWorldTransform(t);
   body.m_proxy = &b;
   m->bodies.push_back(std::move(proxy));
-  m->rebuildBody(b);
+  // Taking the object's colliders builds the body's shape and puts it in the world; it goes in
+  // empty only when there are none, so the broadphase sees it enter once.
   m->rebindObject(object);
+  if (!b.rigid->isInWorld()) m->rebuildBody(b);
   b.rigid->setLinearVelocity(toBt(body.m_velocity));
   b.rigid->setAngularVelocity(toBt(body.m_angularVelocity * kDegToRad));
 }
