@@ -85,7 +85,8 @@ struct ColliderProxy {
   std::uint64_t syncedAt = 0;  // the transform change count when it was last taken
   bool trigger = false;
   bool mobile = false;
-  std::size_t watchIndex = 0;
+  std::size_t watchIndex = 0;  // in the list of blocked boxes, or of the other colliders
+  bool blocked = false;         // its fields are compared as two blocks (see BlockedBox)
   bool measured = false;  // in the list of colliders whose velocity is measured each step
   bool capsule = false;  // a character capsule: its own group, never part of a body
   bool mesh = false;     // a mesh collider: never part of a body
@@ -334,17 +335,38 @@ struct PairSet {
   }
 };
 
-// What each step compares with a collider's fields, packed together because every collider
-// is looked at every step.
-struct Watched {
-  const Collider* collider;
+// Sixteen bytes of a collider, compared at once.
+using Block = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::size_t kBlockBytes = sizeof(Block);
+
+Block blockAt(const std::byte* p) {
+  Block b;
+  std::memcpy(&b, p, kBlockBytes);
+  return b;
+}
+
+const std::byte* bytesOf(const void* p) { return static_cast<const std::byte*>(p); }
+
+// A box, nearly every collider of a level, whose fields each step compares as two blocks copied
+// when they were last taken: one from its centre on, holding the trigger flag as well, and one
+// from its size on. The rest of a block is padding or a neighbouring field: a change there
+// costs a needless sync, never a missed one. Packed together because every box is looked at
+// every step.
+struct BlockedBox {
+  const std::byte* head;
+  const std::byte* size;
   ColliderProxy* proxy;
-  Vec3 center;
-  Vec3 size;     // a box's
-  float radius;  // a ball's
-  bool trigger;
-  ColliderProxy::Kind kind;
+  Block headCopy;
+  Block sizeCopy;
 };
+
+// Whether a box's fields fit the two blocks inside the object.
+bool fitsBlocks(const BoxCollider& box) {
+  const std::byte* head = bytesOf(&box.center);
+  const std::byte* end = bytesOf(&box) + sizeof(BoxCollider);
+  return bytesOf(&box.trigger) >= head + sizeof(Vec3) && bytesOf(&box.trigger) < head + kBlockBytes &&
+         head + kBlockBytes <= end && bytesOf(&box.size) + kBlockBytes <= end;
+}
 
 // Two colliders touching after a step, as found in Bullet's manifolds.
 struct Touch {
@@ -389,7 +411,8 @@ struct PhysicsWorld::Impl {
   SameObjectFilter sameObjectFilter;
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
-  std::vector<Watched> watched;  // one per collider
+  std::vector<BlockedBox> boxes;
+  std::vector<ColliderProxy*> others;  // the colliders not in `boxes`
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::uint64_t syncedChanges = 0;
   bool synced = false;
@@ -405,6 +428,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<PairKey, bool>> lastTouches;
   bool lastHadRepeats = true;
   bool touchesRepeated = false;  // this step's touches are the last step's
+  // Bullet leaves a manifold alone while both its objects rest. When every manifold joined
+  // resting objects at the last gather and still does, with nothing added to or taken from the
+  // world since, the touches found then still hold.
+  std::vector<const btPersistentManifold*> lastManifolds;
+  bool manifoldsResting = false;
+  std::uint64_t worldEdits = 0;  // objects added to or taken from the Bullet world
+  std::uint64_t editsAtGather = 0;
   bool pairsEdited = false;      // a pair was taken out since the last report
   // While a step's messages go out, pairs that end meanwhile wait until the current message
   // has reached both sides, so nobody hears of a leave before the matching enter.
@@ -548,6 +578,7 @@ struct PhysicsWorld::Impl {
     if (p.capsule) object->forceActivationState(DISABLE_DEACTIVATION);
     else if (!p.mobile && !p.trigger) object->forceActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(object.get(), g.group, g.mask);
+    ++worldEdits;
     p.standalone = std::move(object);
     if (!p.mobile) wakeAround(*p.standalone);
   }
@@ -568,6 +599,7 @@ struct PhysicsWorld::Impl {
       wakeAround(*p.standalone);
       world.removeCollisionObject(p.standalone.get());
       p.standalone.reset();
+      ++worldEdits;
     }
     if (BodyProxy* body = p.body) {
       std::erase(body->parts, &p);
@@ -665,6 +697,7 @@ struct PhysicsWorld::Impl {
     b.compound = std::move(compound);
     applySettings(b);
     world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
+    ++worldEdits;
   }
 
   void syncBody(BodyProxy& b, bool moved = true) {
@@ -674,6 +707,7 @@ struct PhysicsWorld::Impl {
       world.removeRigidBody(b.rigid.get());
       applySettings(b);
       world.addRigidBody(b.rigid.get(), kMobileGroup, kAllGroups);
+      ++worldEdits;
     }
     if (!moved) return;
     Vec3 position = b.position;
@@ -692,25 +726,56 @@ struct PhysicsWorld::Impl {
 
   // ---- stepping ----
 
-  // Whether a collider's shape fields are still those last taken. Boxes and balls, nearly all
-  // of a level, are read directly: a call through the collider's table for each of them every
-  // step costs more than the rest of the step.
-  static bool sameShape(const Watched& w) {
-    const Collider& c = *w.collider;
-    if (!sameBits(c.center, w.center)) return false;
-    switch (w.kind) {
+  // Whether the fields of a collider other than a blocked box are still those last taken.
+  // Boxes and balls are read directly, the rest through their geometry.
+  static bool sameFields(const ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    if (c.trigger != p.trigger || !sameBits(c.center, p.local.center)) return false;
+    switch (p.kind) {
       case ColliderProxy::Kind::Box:
-        return sameBits(static_cast<const BoxCollider&>(c).size, w.size);
+        return sameBits(static_cast<const BoxCollider&>(c).size, p.local.size);
       case ColliderProxy::Kind::Sphere:
-        return sameBits(static_cast<const SphereCollider&>(c).radius, w.radius);
+        return sameBits(static_cast<const SphereCollider&>(c).radius, p.local.radius);
       case ColliderProxy::Kind::Other:
         break;
     }
-    return c.geometry() == w.proxy->local;
+    return c.geometry() == p.local;
   }
 
+  // Copies a blocked box's fields as they stand, taken with its geometry.
   void watch(ColliderProxy& p) {
-    watched[p.watchIndex] = {p.collider, &p, p.local.center, p.local.size, p.local.radius, p.trigger, p.kind};
+    if (!p.blocked) return;
+    BlockedBox& b = boxes[p.watchIndex];
+    b.headCopy = blockAt(b.head);
+    b.sizeCopy = blockAt(b.size);
+  }
+
+  void startWatching(ColliderProxy& p) {
+    const auto* box = dynamic_cast<const BoxCollider*>(p.collider);
+    p.blocked = box && fitsBlocks(*box);
+    if (!p.blocked) {
+      p.watchIndex = others.size();
+      others.push_back(&p);
+      return;
+    }
+    p.watchIndex = boxes.size();
+    BlockedBox entry{};
+    entry.head = bytesOf(&box->center);
+    entry.size = bytesOf(&box->size);
+    entry.proxy = &p;
+    boxes.push_back(entry);
+  }
+
+  void stopWatching(ColliderProxy& p) {
+    if (!p.blocked) {
+      others[p.watchIndex] = others.back();
+      others[p.watchIndex]->watchIndex = p.watchIndex;
+      others.pop_back();
+      return;
+    }
+    boxes[p.watchIndex] = boxes.back();
+    boxes[p.watchIndex].proxy->watchIndex = p.watchIndex;
+    boxes.pop_back();
   }
 
   // Bit for bit, which is quicker than comparing floats; the copy is always taken from the field.
@@ -719,20 +784,23 @@ struct PhysicsWorld::Impl {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
   }
 
-  // Every collider's fields, and the poses of those that moved since the last look. The
-  // field pass runs over every collider each step, so it makes no calls and tests nothing else.
+  // Every collider's fields, and the poses of those that moved since the last look. The pass
+  // over the boxes runs every step, so it makes no calls and tests nothing else.
   void syncAll() {
     const bool moved = !synced || Transform::changeCount() != syncedChanges;
     // Syncing rebuilds entries in place but never adds or removes any.
-    const Watched* const all = watched.data();
-    const std::size_t count = watched.size();
     if (moved)
-      for (std::size_t i = 0; i < count; ++i)
-        if (all[i].collider->transform().lastChange() > all[i].proxy->syncedAt) syncCollider(*all[i].proxy);
+      for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i]->collider->transform().lastChange() > colliders[i]->syncedAt) syncCollider(*colliders[i]);
+    const BlockedBox* const box = boxes.data();
+    const std::size_t count = boxes.size();
     for (std::size_t i = 0; i < count; ++i) {
-      const Watched& w = all[i];
-      if (w.collider->trigger != w.trigger || !sameShape(w)) syncCollider(*w.proxy);
+      const BlockedBox& b = box[i];
+      const Block differs = (blockAt(b.head) ^ b.headCopy) | (blockAt(b.size) ^ b.sizeCopy);
+      if ((differs[0] | differs[1]) != 0) syncCollider(*b.proxy);
     }
+    for (std::size_t i = 0; i < others.size(); ++i)
+      if (!sameFields(*others[i])) syncCollider(*others[i]);
     for (auto& b : bodies) syncBody(*b, moved);
     syncedChanges = Transform::changeCount();
     synced = true;
@@ -815,6 +883,9 @@ struct PhysicsWorld::Impl {
   // The colliders each manifold has touching, once per pair, in the order first found. Only
   // keys and pointers are taken here: a step where nothing starts or ends allocates nothing.
   void gather() {
+    touchesRepeated = restingSinceLastGather();
+    if (touchesRepeated) return;
+    noteManifolds();
     touches.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -848,6 +919,30 @@ struct PhysicsWorld::Impl {
       if (sortedKeys[i].first == sortedKeys[i - 1].first) touches[sortedKeys[i].second].manifold = nullptr;
     lastHadRepeats = std::erase_if(touches, [](const Touch& t) { return !t.manifold; }) > 0;
     if (lastHadRepeats) sortKeys();
+  }
+
+  static bool resting(const btPersistentManifold& m) { return !m.getBody0()->isActive() && !m.getBody1()->isActive(); }
+
+  bool restingSinceLastGather() const {
+    const int count = dispatcher.getNumManifolds();
+    if (!manifoldsResting || worldEdits != editsAtGather || static_cast<std::size_t>(count) != lastManifolds.size())
+      return false;
+    for (int i = 0; i < count; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m != lastManifolds[i] || !resting(*m)) return false;
+    }
+    return true;
+  }
+
+  void noteManifolds() {
+    lastManifolds.clear();
+    manifoldsResting = true;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      lastManifolds.push_back(m);
+      manifoldsResting = manifoldsResting && resting(*m);
+    }
+    editsAtGather = worldEdits;
   }
 
   // The same touches in the same order as last step, none found twice: the sorted keys still
@@ -1140,8 +1235,7 @@ void PhysicsWorld::add(Collider& collider) {
                 : dynamic_cast<SphereCollider*>(&collider) ? ColliderProxy::Kind::Sphere
                                                            : ColliderProxy::Kind::Other;
   collider.m_proxy = proxy.get();
-  proxy->watchIndex = m->watched.size();
-  m->watched.push_back({&collider, proxy.get(), {}, {}, 0, false, proxy->kind});
+  m->startWatching(*proxy);
   m->colliders.push_back(std::move(proxy));
   m->attach(*collider.m_proxy);
   m->fresh.push_back(collider.m_proxy);
@@ -1154,9 +1248,7 @@ void PhysicsWorld::remove(Collider& collider) {
   collider.m_proxy = nullptr;
   std::erase(m->fresh, proxy);
   std::erase(m->moving, proxy);
-  m->watched[proxy->watchIndex] = m->watched.back();
-  m->watched[proxy->watchIndex].proxy->watchIndex = proxy->watchIndex;
-  m->watched.pop_back();
+  m->stopWatching(*proxy);
   std::erase_if(m->colliders, [&](const std::unique_ptr<ColliderProxy>& p) { return p.get() == proxy; });
   m->pairsEdited = true;
   m->contactPairs.removeAllWith(collider);
@@ -1198,6 +1290,7 @@ void PhysicsWorld::remove(RigidBody& body) {
   body.m_velocity = fromBt(b->rigid->getLinearVelocity());
   body.m_angularVelocity = fromBt(b->rigid->getAngularVelocity()) * kRadToDeg;
   m->world.removeRigidBody(b->rigid.get());
+  ++m->worldEdits;
   m->wakeAround(*b->rigid);
   for (ColliderProxy* part : b->parts) part->body = nullptr;
   body.m_proxy = nullptr;

@@ -131,6 +131,32 @@ TEST_F(TriggerTest, SolidColliderTurnedIntoATriggerAtTheNextStep) {
   EXPECT_TRUE(t->system<PhysicsWorld>().raycast({-5, 1.6f, -3}, {0, 0, 1}, 6));
 }
 
+// Each field of a fixed box set by code reaches the next step, growing the volume onto the
+// ball and back.
+TEST_F(TriggerTest, VolumeFieldsSetByCodeTakeEffectAtTheNextStep) {
+  struct Case {
+    const char* field;
+    void (*reach)(BoxCollider&);
+    void (*withdraw)(BoxCollider&);
+  };
+  const Case cases[] = {
+      {"size", [](BoxCollider& b) { b.size = {6, 2, 2}; }, [](BoxCollider& b) { b.size = {2, 2, 2}; }},
+      {"center", [](BoxCollider& b) { b.center = {-2.5f, 0, 0}; }, [](BoxCollider& b) { b.center = Vec3::zero(); }},
+  };
+  moveTo({-2.5f, 1, 0});
+  auto& box = *volume.getComponent<BoxCollider>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    stepOnce();
+    volumeLog.clear();
+    c.reach(box);
+    stepOnce();
+    c.withdraw(box);
+    stepOnce();
+    EXPECT_EQ(volumeLog.messages, (Messages{"enter:Mover", "exit:Mover"}));
+  }
+}
+
 TEST_F(TriggerTest, FixedCollidersDoNotTriggerEachOther) {
   makeBox("Crate", {0, 1, 0}, {1, 1, 1});
   stepOnce();
