@@ -353,8 +353,7 @@ const std::byte* bytesOf(const void* p) { return static_cast<const std::byte*>(p
 // costs a needless sync, never a missed one. Packed together because every box is looked at
 // every step.
 struct BlockedBox {
-  const std::byte* head;
-  const std::byte* size;
+  const std::byte* head;  // the size lies at the same distance from it in every box
   ColliderProxy* proxy;
   Block headCopy;
   Block sizeCopy;
@@ -412,6 +411,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<BlockedBox> boxes;
+  std::ptrdiff_t boxSizeFromHead = 0;
   std::vector<ColliderProxy*> others;  // the colliders not in `boxes`
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::uint64_t syncedChanges = 0;
@@ -747,12 +747,17 @@ struct PhysicsWorld::Impl {
     if (!p.blocked) return;
     BlockedBox& b = boxes[p.watchIndex];
     b.headCopy = blockAt(b.head);
-    b.sizeCopy = blockAt(b.size);
+    b.sizeCopy = blockAt(b.head + boxSizeFromHead);
   }
 
   void startWatching(ColliderProxy& p) {
     const auto* box = dynamic_cast<const BoxCollider*>(p.collider);
     p.blocked = box && fitsBlocks(*box);
+    if (p.blocked) {
+      const std::ptrdiff_t sizeFromHead = bytesOf(&box->size) - bytesOf(&box->center);
+      if (boxes.empty()) boxSizeFromHead = sizeFromHead;
+      p.blocked = sizeFromHead == boxSizeFromHead;
+    }
     if (!p.blocked) {
       p.watchIndex = others.size();
       others.push_back(&p);
@@ -761,7 +766,6 @@ struct PhysicsWorld::Impl {
     p.watchIndex = boxes.size();
     BlockedBox entry{};
     entry.head = bytesOf(&box->center);
-    entry.size = bytesOf(&box->size);
     entry.proxy = &p;
     boxes.push_back(entry);
   }
@@ -794,9 +798,10 @@ struct PhysicsWorld::Impl {
         if (colliders[i]->collider->transform().lastChange() > colliders[i]->syncedAt) syncCollider(*colliders[i]);
     const BlockedBox* const box = boxes.data();
     const std::size_t count = boxes.size();
+    const std::ptrdiff_t sizeFromHead = boxSizeFromHead;
     for (std::size_t i = 0; i < count; ++i) {
       const BlockedBox& b = box[i];
-      const Block differs = (blockAt(b.head) ^ b.headCopy) | (blockAt(b.size) ^ b.sizeCopy);
+      const Block differs = (blockAt(b.head) ^ b.headCopy) | (blockAt(b.head + sizeFromHead) ^ b.sizeCopy);
       if ((differs[0] | differs[1]) != 0) syncCollider(*b.proxy);
     }
     for (std::size_t i = 0; i < others.size(); ++i)
