@@ -461,31 +461,16 @@ void BM_PhysicsStep_Bullet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
 }
 
-void BM_CapsuleMoves_Engine(benchmark::State& state) {
-  EngineLevel level(static_cast<int>(state.range(0)));
-  for (int i = 0; i < kWarmingSteps; ++i) level.world().physicsStep(kStepTime);
-  CharacterCapsule& capsule = level.capsule();
-  Transform& player = capsule.transform();
-  Course course;
-  double sum = 0;
-  double checksum = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kOperations; ++i) {
-      capsule.move(course.step());
-      const Vec3 p = player.position();
-      sum += p.x + p.y + p.z;
-      if (auto again = course.restart(p)) player.setPosition(*again);
-    }
-    if (checksum == 0) checksum = rounded(sum);
-  }
-  state.counters["checksum"] = checksum;
-  state.SetItemsProcessed(state.iterations() * kOperations);
-}
+// The engine's capsule seen through the raw capsule's three calls, so one loop times both.
+struct EngineCapsule {
+  CharacterCapsule& capsule;
+  void move(Vec3 delta) { capsule.move(delta); }
+  Vec3 position() const { return capsule.transform().position(); }
+  void setPosition(Vec3 p) { capsule.transform().setPosition(p); }
+};
 
-void BM_CapsuleMoves_Bullet(benchmark::State& state) {
-  BulletLevel level(static_cast<int>(state.range(0)));
-  for (int i = 0; i < kWarmingSteps; ++i) level.world.stepSimulation(kStepTime, 0);
-  BulletCapsule capsule(level);
+template <class Capsule>
+void runCapsuleMoves(benchmark::State& state, Capsule& capsule) {
   Course course;
   double sum = 0;
   double checksum = 0;
@@ -500,6 +485,20 @@ void BM_CapsuleMoves_Bullet(benchmark::State& state) {
   }
   state.counters["checksum"] = checksum;
   state.SetItemsProcessed(state.iterations() * kOperations);
+}
+
+void BM_CapsuleMoves_Engine(benchmark::State& state) {
+  EngineLevel level(static_cast<int>(state.range(0)));
+  for (int i = 0; i < kWarmingSteps; ++i) level.world().physicsStep(kStepTime);
+  EngineCapsule capsule{level.capsule()};
+  runCapsuleMoves(state, capsule);
+}
+
+void BM_CapsuleMoves_Bullet(benchmark::State& state) {
+  BulletLevel level(static_cast<int>(state.range(0)));
+  for (int i = 0; i < kWarmingSteps; ++i) level.world.stepSimulation(kStepTime, 0);
+  BulletCapsule capsule(level);
+  runCapsuleMoves(state, capsule);
 }
 
 BENCHMARK(BM_Raycasts_Engine)->Name("BM_Raycasts/Engine")->Unit(benchmark::kMillisecond);
