@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "app/CommandLine.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
 
 using testing_support::quoted;
 using testing_support::runGrimhold;
+using testing_support::ScratchFolder;
 
 namespace {
 
@@ -15,10 +16,8 @@ namespace fs = std::filesystem;
 
 class CommandLineTest : public ::testing::Test {
  protected:
-  fs::path folder = fs::temp_directory_path() / ("grimhold-cli-" + std::to_string(std::random_device{}()));
+  ScratchFolder folder{"cli"};
 
-  void SetUp() override { fs::create_directories(folder); }
-  void TearDown() override { fs::remove_all(folder); }
   void makeDataFolder(const fs::path& data, const std::string& levelList) {
     fs::create_directories(data);
     std::ofstream(data / "build.json") << levelList;
@@ -43,7 +42,7 @@ TEST_F(CommandLineTest, TheDataFolderIsTheGivenOneElseTheExecutablesElseTheCurre
   for (const DataFolderCase& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path tree = folder / "checkout";
-    fs::remove_all(folder);
+    fs::remove_all(tree);
     fs::create_directories(tree / "build" / "asan");
     fs::create_directories(tree / "build" / "data");  // no build.json in it
     for (const char* d : c.dataFolders) makeDataFolder(tree / d, R"({"levels": ["A"]})");

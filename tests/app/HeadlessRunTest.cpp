@@ -2,12 +2,13 @@
 
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
 
 using testing_support::quoted;
 using testing_support::runGrimhold;
+using testing_support::ScratchFolder;
 
 namespace {
 
@@ -15,11 +16,9 @@ namespace fs = std::filesystem;
 
 class HeadlessRunTest : public ::testing::Test {
  protected:
-  fs::path folder = fs::temp_directory_path() / ("grimhold-run-" + std::to_string(std::random_device{}()));
+  ScratchFolder folder{"run"};
   fs::path data = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
 
-  void SetUp() override { fs::create_directories(folder); }
-  void TearDown() override { fs::remove_all(folder); }
   std::string sandboxRun(const fs::path& script) {
     return "--headless --level Sandbox --data " + quoted(data) + " --prefs " + quoted(folder / "prefs.json") +
            " --input " + quoted(script);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
 
 using testing_support::quoted;
 using testing_support::runGrimhold;
@@ -19,7 +19,7 @@ constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
 // A damaged preference file in a folder whose name is not UTF-8: the error naming it is the
 // first line the trace has to write.
 TEST(TraceTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
-  const fs::path folder = fs::temp_directory_path() / ("grimhold-trace-" + std::to_string(std::random_device{}()));
+  const testing_support::ScratchFolder folder("trace");
   const fs::path odd = folder / "Sp\xE9icheR\xFF";
   fs::create_directories(odd);
   std::ofstream(odd / "prefs.json") << "{";
@@ -37,7 +37,6 @@ TEST(TraceTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
   const std::string first = lines[0]["log"][0].get<std::string>();
   EXPECT_NE(first.find(std::string("Sp") + kReplacementCharacter + "icheR" + kReplacementCharacter), std::string::npos)
       << first;
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -15,9 +14,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/LevelManager.h"
 #include "platform/data/Resources.h"
+#include "support/ScratchFolder.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
+using testing_support::ScratchFolder;
 using testing_support::TestEngine;
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ const bool silentDriverChosen = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 // An engine that is not headless, with its own data and preference files.
 class WindowedEngine {
  public:
-  WindowedEngine() : m_folder(fs::temp_directory_path() / ("grimhold-audio-" + std::to_string(std::random_device{}()))) {
+  WindowedEngine() {
     EngineOptions o;
     o.headless = false;
     o.dataRoot = m_folder / "data";
@@ -39,11 +40,6 @@ class WindowedEngine {
     o.persistentDataPath = m_folder / "persistent";
     fs::create_directories(o.dataRoot);
     m_engine = EngineComposition::create(o);
-  }
-  ~WindowedEngine() {
-    m_engine.reset();
-    std::error_code ec;
-    fs::remove_all(m_folder, ec);
   }
   Engine* operator->() { return m_engine.get(); }
   bool loggedError() const {
@@ -53,7 +49,7 @@ class WindowedEngine {
   }
 
  private:
-  fs::path m_folder;
+  ScratchFolder m_folder{"audio"};  // outlives the engine, which writes into it at its end
   std::unique_ptr<Engine> m_engine;
 };
 

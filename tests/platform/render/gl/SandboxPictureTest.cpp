@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
-#include <sstream>
 
 #include "platform/core/Math.h"
 #include "platform/render/gl/Picture.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
 
 using namespace platform;
+using testing_support::ProgramResult;
+using testing_support::quoted;
+using testing_support::runGrimhold;
+using testing_support::ScratchFolder;
 
 namespace {
 
@@ -22,25 +24,17 @@ constexpr int kHeight = 360;
 // Runs `grimhold --screenshot` on the Sandbox level, as a person would from the shell.
 class SandboxPictureTest : public ::testing::Test {
  protected:
-  fs::path folder = fs::temp_directory_path() / ("grimhold-sandbox-" + std::to_string(std::random_device{}()));
-
-  void SetUp() override { fs::create_directories(folder); }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+  ScratchFolder folder{"sandbox"};
 
   // The exit code; the program's output goes to `output`. The leak check is left to the
   // drawing tests: at exit the GL driver unloads before its own allocations can be named.
   int run(const std::string& arguments, std::string& output) {
-    const fs::path log = folder / "output.txt";
-    const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + quoted(GRIMHOLD_BINARY) + " --data " +
-                                quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") + " --prefs " +
-                                quoted(folder / "prefs.json") + " " + arguments + " > " + quoted(log) + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ostringstream text;
-    text << std::ifstream(log).rdbuf();
-    output = text.str();
-    return status;
+    const ProgramResult result =
+        runGrimhold("--data " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") + " --prefs " +
+                        quoted(folder / "prefs.json") + " " + arguments,
+                    folder, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+    output = result.output;
+    return result.exitCode;
   }
 
   // Where a world point shows in the picture, for the Sandbox's camera (the player's eyes).
