@@ -14,7 +14,7 @@ namespace platform {
 
 // Registered so that asset fields read "Asset<AnimationClip>" in type descriptions.
 static const Registration<AnimationClip> clipType("AnimationClip", [](auto&) {});
-static const AssetType<AnimationClip> clipAsset(jsonAssetSpec<AnimationClip>("AnimationClip", AnimationClip::kKind, AnimationClip::read));
+static const AssetType<AnimationClip> clipAsset(jsonAssetFormat<AnimationClip>("AnimationClip", AnimationClip::kKind, AnimationClip::read));
 
 // Keeps the clip's arithmetic (normalised time, looping) away from a zero length.
 static constexpr float kShortestClip = 1e-3f;

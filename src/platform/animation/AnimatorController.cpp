@@ -13,7 +13,7 @@ namespace platform {
 
 static const Registration<AnimatorController> controllerType("AnimatorController", [](auto&) {});
 static const AssetType<AnimatorController> controllerAsset(
-    jsonAssetSpec<AnimatorController>("AnimatorController", AnimatorController::kKind, AnimatorController::read));
+    jsonAssetFormat<AnimatorController>("AnimatorController", AnimatorController::kKind, AnimatorController::read));
 
 namespace {
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 static const Registration<TimelineAsset> timelineType("TimelineAsset", [](auto&) {});
-static const AssetType<TimelineAsset> timelineAsset(jsonAssetSpec<TimelineAsset>("TimelineAsset", TimelineAsset::kKind, TimelineAsset::read));
+static const AssetType<TimelineAsset> timelineAsset(jsonAssetFormat<TimelineAsset>("TimelineAsset", TimelineAsset::kKind, TimelineAsset::read));
 
 bool TimelineTrack::activeAt(float time) const {
   return std::any_of(spans.begin(), spans.end(), [&](const ActivationSpan& s) { return time >= s.start && time <= s.end; });

@@ -105,7 +105,7 @@ std::shared_ptr<void> readJsonAsset(const AssetFile& file, std::vector<LoadError
 
 // The registration of a JSON asset type whose files carry `kind`, read by `read`.
 template <class T>
-AssetSpec<T> jsonAssetSpec(std::string name, std::string kind,
+AssetFormat<T> jsonAssetFormat(std::string name, std::string kind,
                            std::shared_ptr<T> (*read)(const AssetNode& asset, AssetReader& reader, const std::string& assetPath)) {
   return {.name = std::move(name),
           .extensions = {".json"},

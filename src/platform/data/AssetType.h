@@ -31,7 +31,7 @@ struct AssetFile {
 using AssetCheck = std::function<void(const AssetFile& file, std::vector<LoadError>& errors)>;
 
 template <class T>
-struct AssetSpec {
+struct AssetFormat {
   std::string name;                     // as messages name the type: "AudioClip"
   std::vector<std::string> extensions;  // by preference; none: made from the path alone (a material of a library)
   std::string kind;                     // JSON assets: the "kind" their files carry
@@ -65,10 +65,10 @@ class AssetTypes {
 template <class T>
 class AssetType {
  public:
-  explicit AssetType(AssetSpec<T> spec) {
-    AssetTypeInfo info{typeid(T), std::move(spec.name), std::move(spec.extensions), std::move(spec.kind), {},
-                       std::move(spec.check)};
-    info.parse = [parse = std::move(spec.parse)](const AssetFile& file, std::vector<LoadError>& errors) {
+  explicit AssetType(AssetFormat<T> format) {
+    AssetTypeInfo info{typeid(T), std::move(format.name), std::move(format.extensions), std::move(format.kind), {},
+                       std::move(format.check)};
+    info.parse = [parse = std::move(format.parse)](const AssetFile& file, std::vector<LoadError>& errors) {
       return std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(parse(file, errors)));
     };
     if (!info.check) info.check = [parse = info.parse](const AssetFile& file, std::vector<LoadError>& errors) { parse(file, errors); };

@@ -90,7 +90,7 @@ std::shared_ptr<Material> findMaterial(const AssetFile& file, std::vector<LoadEr
 
 }  // namespace
 
-static const AssetType<MaterialLibrary> libraryAsset(jsonAssetSpec<MaterialLibrary>("MaterialLibrary", MaterialLibrary::kKind, readLibrary));
+static const AssetType<MaterialLibrary> libraryAsset(jsonAssetFormat<MaterialLibrary>("MaterialLibrary", MaterialLibrary::kKind, readLibrary));
 static const AssetType<Material> materialAsset({.name = "Material", .parse = findMaterial});
 
 MaterialLibrary::MaterialLibrary(std::string assetPath, std::vector<std::shared_ptr<Material>> materials)
