@@ -99,12 +99,15 @@ struct PathCourse {
   Vec3 point() { return {coordinate(random), 0, coordinate(random)}; }
 };
 
-double checksumOf(int complete, double length) { return complete + std::round(length); }
+// The result of one query as the checksum counts it.
+struct PathFound {
+  bool complete = false;
+  double length = 0;
+};
 
-void BM_PathQueries_Engine(benchmark::State& state) {
-  House house;
-  NavigationWorld& world = house.world();
-  world.rebuild();
+// Times `query(from, to)` over the same course of point pairs for the engine and for Detour.
+template <class Query>
+void runPathQueries(benchmark::State& state, Query&& query) {
   PathCourse course;
   double checksum = -1;
   for (auto _ : state) {
@@ -113,14 +116,24 @@ void BM_PathQueries_Engine(benchmark::State& state) {
     for (int i = 0; i < kQueries; ++i) {
       const Vec3 from = course.point();
       const Vec3 to = course.point();
-      const NavPath path = world.findPath(from, to);
-      complete += path.status == PathStatus::Complete;
-      length += path.length();
+      const PathFound found = query(from, to);
+      complete += found.complete;
+      length += found.length;
     }
-    if (checksum < 0) checksum = checksumOf(complete, length);
+    if (checksum < 0) checksum = complete + std::round(length);
   }
   state.counters["checksum"] = checksum;
   state.SetItemsProcessed(state.iterations() * kQueries);
+}
+
+void BM_PathQueries_Engine(benchmark::State& state) {
+  House house;
+  NavigationWorld& world = house.world();
+  world.rebuild();
+  runPathQueries(state, [&](Vec3 from, Vec3 to) {
+    const NavPath path = world.findPath(from, to);
+    return PathFound{path.status == PathStatus::Complete, path.length()};
+  });
 }
 
 // The engine's mesh built again straight with Recast from the same triangles and settings.
@@ -236,41 +249,32 @@ void BM_PathQueries_Detour(benchmark::State& state) {
   const float startReach[3] = {kAgentRadius * 2, 2, kAgentRadius * 2};
   const float targetReach[3] = {NavigationWorld::kDestinationReach.x, NavigationWorld::kDestinationReach.y,
                                 NavigationWorld::kDestinationReach.z};
-  PathCourse course;
-  double checksum = -1;
-  for (auto _ : state) {
-    int complete = 0;
-    double length = 0;
-    for (int i = 0; i < kQueries; ++i) {
-      const Vec3 from = course.point();
-      const Vec3 to = course.point();
-      const float start[3] = {from.x, from.y, from.z}, target[3] = {to.x, to.y, to.z};
-      dtPolyRef startRef = 0, endRef = 0;
-      float startPos[3], endPos[3];
-      query.findNearestPoly(start, startReach, &detour.filter, &startRef, startPos);
-      query.findNearestPoly(target, targetReach, &detour.filter, &endRef, endPos);
-      if (!startRef || !endRef) continue;
-      dtPolyRef polys[kMaxPolygons];
-      int count = 0;
-      const dtStatus status =
-          query.findPath(startRef, endRef, startPos, endPos, &detour.filter, polys, &count, kMaxPolygons);
-      if (dtStatusFailed(status) || count == 0) continue;
-      const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
-      if (partial) query.closestPointOnPoly(polys[count - 1], endPos, endPos, nullptr);
-      float corners[kMaxCorners * 3];
-      unsigned char flags[kMaxCorners];
-      dtPolyRef refs[kMaxCorners];
-      int cornerCount = 0;
-      query.findStraightPath(startPos, endPos, polys, count, corners, flags, refs, &cornerCount, kMaxCorners);
-      complete += !partial;
-      for (int k = 1; k < cornerCount; ++k)
-        length += distance(Vec3{corners[3 * k - 3], corners[3 * k - 2], corners[3 * k - 1]},
-                           Vec3{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]});
-    }
-    if (checksum < 0) checksum = checksumOf(complete, length);
-  }
-  state.counters["checksum"] = checksum;
-  state.SetItemsProcessed(state.iterations() * kQueries);
+  runPathQueries(state, [&](Vec3 from, Vec3 to) {
+    PathFound found;
+    const float start[3] = {from.x, from.y, from.z}, target[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0, endRef = 0;
+    float startPos[3], endPos[3];
+    query.findNearestPoly(start, startReach, &detour.filter, &startRef, startPos);
+    query.findNearestPoly(target, targetReach, &detour.filter, &endRef, endPos);
+    if (!startRef || !endRef) return found;
+    dtPolyRef polys[kMaxPolygons];
+    int count = 0;
+    const dtStatus status =
+        query.findPath(startRef, endRef, startPos, endPos, &detour.filter, polys, &count, kMaxPolygons);
+    if (dtStatusFailed(status) || count == 0) return found;
+    const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+    if (partial) query.closestPointOnPoly(polys[count - 1], endPos, endPos, nullptr);
+    float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    int cornerCount = 0;
+    query.findStraightPath(startPos, endPos, polys, count, corners, flags, refs, &cornerCount, kMaxCorners);
+    found.complete = !partial;
+    for (int k = 1; k < cornerCount; ++k)
+      found.length += distance(Vec3{corners[3 * k - 3], corners[3 * k - 2], corners[3 * k - 1]},
+                               Vec3{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]});
+    return found;
+  });
 }
 
 BENCHMARK(BM_PathQueries_Engine)->Name("BM_PathQueries/Engine")->Unit(benchmark::kMillisecond);

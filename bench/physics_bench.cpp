@@ -397,9 +397,11 @@ class BulletCapsule {
 
 // ---- the benchmarks ----
 
-void BM_Raycasts_Engine(benchmark::State& state) {
-  EngineLevel level(kSmallLevel);
-  PhysicsWorld& world = level.world();
+// Times `cast(origin, direction, length)`, the distance to the nearest hit or nothing, over the
+// same course of rays for the engine and for raw Bullet.
+template <class Cast>
+void runRaycasts(benchmark::State& state, Cast&& cast) {
+  constexpr float kLength = 30;
   Course course;
   int hits = 0;
   double travelled = 0;
@@ -407,9 +409,9 @@ void BM_Raycasts_Engine(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kOperations; ++i) {
       const auto [origin, direction] = course.ray();
-      if (auto hit = world.raycast(origin, direction, 30)) {
+      if (const std::optional<float> distance = cast(origin, direction, kLength)) {
         ++hits;
-        travelled += hit->distance;
+        travelled += *distance;
       }
     }
     if (checksum < 0) checksum = rounded(travelled / std::max(hits, 1));
@@ -418,27 +420,24 @@ void BM_Raycasts_Engine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kOperations);
 }
 
+void BM_Raycasts_Engine(benchmark::State& state) {
+  EngineLevel level(kSmallLevel);
+  PhysicsWorld& world = level.world();
+  runRaycasts(state, [&](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
+    if (auto hit = world.raycast(origin, direction, length)) return hit->distance;
+    return std::nullopt;
+  });
+}
+
 void BM_Raycasts_Bullet(benchmark::State& state) {
   BulletLevel level(kSmallLevel);
-  Course course;
-  int hits = 0;
-  double travelled = 0;
-  double checksum = -1;
-  for (auto _ : state) {
-    for (int i = 0; i < kOperations; ++i) {
-      const auto [origin, direction] = course.ray();
-      const Vec3 to = origin + direction.normalized() * 30;
-      btCollisionWorld::ClosestRayResultCallback ray(toBt(origin), toBt(to));
-      level.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-      if (ray.hasHit()) {
-        ++hits;
-        travelled += ray.m_closestHitFraction * 30;
-      }
-    }
-    if (checksum < 0) checksum = rounded(travelled / std::max(hits, 1));
-  }
-  state.counters["checksum"] = checksum;
-  state.SetItemsProcessed(state.iterations() * kOperations);
+  runRaycasts(state, [&](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
+    const Vec3 to = origin + direction.normalized() * length;
+    btCollisionWorld::ClosestRayResultCallback ray(toBt(origin), toBt(to));
+    level.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    if (ray.hasHit()) return ray.m_closestHitFraction * length;
+    return std::nullopt;
+  });
 }
 
 // Steps of a level whose crates have come to rest: what most of a game's frames cost.

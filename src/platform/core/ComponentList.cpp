@@ -39,8 +39,7 @@ void ComponentListBase::remove(Component& component) {
 }
 
 bool ComponentListBase::contains(const Component& component) const {
-  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), component.creationOrder(),
-                             [](const Entry& e, std::uint64_t o) { return e.order < o; });
+  auto it = const_cast<ComponentListBase&>(*this).position(component.creationOrder());
   return it != m_entries.end() && it->component == &component;
 }
 

@@ -26,11 +26,10 @@ void SteppedPoses::untrack(const Transform& moved) {
 }
 
 void SteppedPoses::beginStep() {
+  // The pose as it stands now: the last step's result, or where game code put it since.
   for (auto& [t, r] : m_poses) {
-    const Vec3 position = t->position();
-    const Quat rotation = t->rotation();
-    r.previousPosition = position == r.currentPosition ? r.currentPosition : position;
-    r.previousRotation = rotation == r.currentRotation ? r.currentRotation : rotation;
+    r.previousPosition = t->position();
+    r.previousRotation = t->rotation();
   }
 }
 

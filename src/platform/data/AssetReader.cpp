@@ -114,52 +114,44 @@ void AssetReader::wrongType(const std::string& place, const char* expected, cons
   fail(place, std::string("expected ") + expected + ", got " + value.quoted());
 }
 
-bool AssetReader::readFloat(const AssetNode& object, const std::string& place, const char* key, float& out, bool required) {
+std::optional<AssetNode> AssetReader::findAccepted(const AssetNode& object, const std::string& place, const char* key,
+                                                   bool required, const char* expected,
+                                                   const std::function<bool(const AssetNode&)>& accepts) {
   auto node = find(object, place, key, required);
-  if (!node) return false;
-  const json& v = valueOf(node->m_value);
-  if (!v.is_number()) {
-    wrongType(member(place, key), "a number", *node);
-    return false;
+  if (node && !accepts(*node)) {
+    wrongType(member(place, key), expected, *node);
+    return std::nullopt;
   }
-  out = v.get<float>();
-  return true;
+  return node;
+}
+
+bool AssetReader::readFloat(const AssetNode& object, const std::string& place, const char* key, float& out, bool required) {
+  auto node = findAccepted(object, place, key, required, "a number", [](const AssetNode& n) { return n.isNumber(); });
+  if (node) out = node->number();
+  return node.has_value();
 }
 
 bool AssetReader::readInt(const AssetNode& object, const std::string& place, const char* key, int& out, bool required) {
-  auto node = find(object, place, key, required);
-  if (!node) return false;
-  const json& v = valueOf(node->m_value);
-  if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
-      v.get<long long>() > std::numeric_limits<int>::max()) {
-    wrongType(member(place, key), "a whole number", *node);
-    return false;
-  }
-  out = v.get<int>();
-  return true;
+  auto node = findAccepted(object, place, key, required, "a whole number", [](const AssetNode& n) {
+    const json& v = valueOf(n.m_value);
+    return v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+           v.get<long long>() <= std::numeric_limits<int>::max();
+  });
+  if (node) out = valueOf(node->m_value).get<int>();
+  return node.has_value();
 }
 
 bool AssetReader::readBool(const AssetNode& object, const std::string& place, const char* key, bool& out, bool required) {
-  auto node = find(object, place, key, required);
-  if (!node) return false;
-  const json& v = valueOf(node->m_value);
-  if (!v.is_boolean()) {
-    wrongType(member(place, key), "true or false", *node);
-    return false;
-  }
-  out = v.get<bool>();
-  return true;
+  auto node = findAccepted(object, place, key, required, "true or false",
+                           [](const AssetNode& n) { return valueOf(n.m_value).is_boolean(); });
+  if (node) out = valueOf(node->m_value).get<bool>();
+  return node.has_value();
 }
 
 bool AssetReader::readString(const AssetNode& object, const std::string& place, const char* key, std::string& out, bool required) {
-  auto node = find(object, place, key, required);
-  if (!node) return false;
-  if (!node->isString()) {
-    wrongType(member(place, key), "a string", *node);
-    return false;
-  }
-  out = node->string();
-  return true;
+  auto node = findAccepted(object, place, key, required, "a string", [](const AssetNode& n) { return n.isString(); });
+  if (node) out = node->string();
+  return node.has_value();
 }
 
 static bool readNumbers(const json& v, std::size_t count, float* out) {

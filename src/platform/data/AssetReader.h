@@ -93,6 +93,10 @@ class AssetReader {
 
  private:
   std::optional<AssetNode> find(const AssetNode& object, const std::string& place, const char* key, bool required);
+  // `object[key]` when it is there and `accepts` it; a member `accepts` refuses is reported as
+  // not being `expected`.
+  std::optional<AssetNode> findAccepted(const AssetNode& object, const std::string& place, const char* key, bool required,
+                                        const char* expected, const std::function<bool(const AssetNode&)>& accepts);
 
   std::string m_file;
   std::vector<LoadError>& m_errors;
