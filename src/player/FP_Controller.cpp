@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "player/PlayerHead.h"
 #include "player/PlayerManager.h"
+#include "shell/Settings.h"
 
 using namespace platform;
 
@@ -249,9 +250,7 @@ void FP_Controller::PlaySound(std::shared_ptr<AudioClip> audio, AudioSource* sou
 }
 
 std::string FP_Controller::voiceFolder() const {
-  // "LanguageNum" may hold anything: 1 is English, every other value Russian.
-  const bool english = engine().preferences().getInt("LanguageNum", 0) == 1;
-  return "Voice acting/" + PlayerManager::playerName() + (english ? "/Eng" : "/Rus");
+  return "Voice acting/" + PlayerManager::playerName() + "/" + Settings::GetFolderLocalization();
 }
 
 std::shared_ptr<AudioClip> FP_Controller::voiceLine(const AudioClip& line) const {
