@@ -1,5 +1,7 @@
 #include "platform/compose/EngineComposition.h"
 
+#include "platform/ads/AdvertService.h"
+#include "platform/ads/OfflineAdvertSdk.h"
 #include "platform/data/AppServices.h"
 #include "platform/data/LevelManager.h"
 #include "platform/data/PreferenceStore.h"
@@ -33,6 +35,7 @@ EngineComposition::EngineComposition(Engine& engine)
     : m_resources(std::make_unique<Resources>(engine.options().dataRoot, engine.log())),
       m_preferences(std::make_unique<PreferenceStore>(engine.options().preferencesFile, engine.log())),
       m_app(std::make_unique<AppServices>(engine, engine.options().persistentDataPath)),
+      m_adverts(std::make_unique<AdvertService>(std::make_unique<OfflineAdvertSdk>(engine.log()), engine.log())),
       m_levels(std::make_unique<LevelManager>(engine)) {}
 
 EngineComposition::~EngineComposition() {
@@ -40,7 +43,11 @@ EngineComposition::~EngineComposition() {
   m_preferences->flush();
 }
 
-void EngineComposition::endOfFrame() { m_levels->endOfFrame(); }
+// Advert reports reach the level that asked for them, before a level change replaces it.
+void EngineComposition::endOfFrame() {
+  m_adverts->deliverReports();
+  m_levels->endOfFrame();
+}
 
 // Background level parses finish before the subsystems go.
 void EngineComposition::shutDown() { m_levels.reset(); }

@@ -1,6 +1,7 @@
 // Puts an engine together as the game and its tests run it: core's Engine, with the
-// resources, preferences, level management and application services of the layers above
-// in its service slot, and the interface's taps into the level found by a physics ray.
+// resources, preferences, level management, application services and adverts (the offline
+// SDK; tests install their own) of the layers above in its service slot, and the interface's
+// taps into the level found by a physics ray.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@ class EngineComposition final : public EngineServices {
   PreferenceStore& preferences() override { return *m_preferences; }
   LevelManager& levels() override { return *m_levels; }
   AppServices& app() override { return *m_app; }
+  AdvertService& adverts() override { return *m_adverts; }
   void endOfFrame() override;
   void shutDown() override;
 
@@ -28,6 +30,7 @@ class EngineComposition final : public EngineServices {
   std::unique_ptr<Resources> m_resources;
   std::unique_ptr<PreferenceStore> m_preferences;
   std::unique_ptr<AppServices> m_app;
+  std::unique_ptr<AdvertService> m_adverts;
   std::unique_ptr<LevelManager> m_levels;
 };
 

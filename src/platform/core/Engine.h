@@ -1,8 +1,8 @@
 // The engine object: owns the clock, the stepped poses, the scene, sequences and scheduled
 // operations, the log, the random source and the subsystems (physics, navigation, animation,
 // audio, input, interface, render state), and runs one frame in a fixed order. Resources,
-// preferences, level management and the application services belong to the layers above; the
-// composition that makes the engine installs them into its service slot
+// preferences, level management, the application services and adverts belong to the layers
+// above; the composition that makes the engine installs them into its service slot
 // (platform/compose/EngineComposition.h).
 #pragma once
 
@@ -28,6 +28,7 @@ class Resources;
 class PreferenceStore;
 class LevelManager;
 class AppServices;
+class AdvertService;
 class Engine;
 
 // A server behind a narrow interface, called by the engine at its stage of the frame.
@@ -53,6 +54,7 @@ class EngineServices {
   virtual PreferenceStore& preferences() = 0;
   virtual LevelManager& levels() = 0;
   virtual AppServices& app() = 0;
+  virtual AdvertService& adverts() = 0;
   // End of every frame, after deferred destruction and before the subsystems' endFrame.
   virtual void endOfFrame() {}
   // Shutting down: the scene is gone; the subsystems are still there.
@@ -90,6 +92,7 @@ class Engine {
   PreferenceStore& preferences() { return services().preferences(); }
   LevelManager& levels() { return services().levels(); }
   AppServices& app() { return services().app(); }
+  AdvertService& adverts() { return services().adverts(); }
   // Throws std::logic_error while none are installed.
   EngineServices& services();
   void installServices(std::unique_ptr<EngineServices> services);

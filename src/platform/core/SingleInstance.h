@@ -1,6 +1,6 @@
 // Managers that exist once per level: the first created takes the static `instance`, a later
-// one logs its error and leaves the first in charge, and `instance` clears when its owner is
-// destroyed, so a level change or the next test never sees a dangling one.
+// one (with its error logged, for most) leaves the first in charge, and `instance` clears
+// when its owner is destroyed, so a level change or the next test never sees a dangling one.
 #pragma once
 
 #include <string>
@@ -15,14 +15,17 @@ class SingleInstance {
   static inline T* instance = nullptr;
 
  protected:
-  // From onCreate; false (with `duplicateMessage` logged) when another one is in charge.
-  static bool claimInstance(T* self, const std::string& duplicateMessage) {
-    if (instance && instance != self) {
-      engine().log().error(duplicateMessage);
-      return false;
-    }
+  // From onCreate; false when another one is in charge.
+  static bool claimInstance(T* self) {
+    if (instance && instance != self) return false;
     instance = self;
     return true;
+  }
+  // The same, with `duplicateMessage` logged when refused.
+  static bool claimInstance(T* self, const std::string& duplicateMessage) {
+    if (claimInstance(self)) return true;
+    engine().log().error(duplicateMessage);
+    return false;
   }
   // From onDestroy.
   static void releaseInstance(T* self) {
