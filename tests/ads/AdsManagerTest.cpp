@@ -205,17 +205,27 @@ TEST_F(AdsManagerTest, RewardRunsTheRequestersHookOnceTheAdvertWasWatched) {
   EXPECT_TRUE(t->log().contains("Rewarded user: 1 skip"));
 }
 
-TEST_F(AdsManagerTest, RewardRequestWhileNothingIsLoadedNeverCallsTheHook) {
-  auto& relay = t->scene().createObject("SkipButton").addComponent<AdsGetReward>();
+TEST_F(AdsManagerTest, RewardRequestWhileNothingIsLoadedNeverCallsAHook) {
+  auto& earlier = t->scene().createObject("SafeSkip").addComponent<AdsGetReward>();
+  auto& relay = t->scene().createObject("LockSkip").addComponent<AdsGetReward>();
+  int earlierRewards = 0;
   int rewards = 0;
+  earlier.onReward.addListener([&](const HookArg&) { ++earlierRewards; });
   relay.onReward.addListener([&](const HookArg&) { ++rewards; });
   startSdk();
+  sdk.finishLoad(Kind::Rewarded, true);
+  t.step();
+  earlier.RequestReward();
+  sdk.finishShow(Kind::Rewarded);
+  t.step();
+  ASSERT_EQ(earlierRewards, 1);
   relay.RequestReward();
   EXPECT_TRUE(t->log().contains("Rewarded ad not ready"));
-  EXPECT_EQ(sdk.shows(Kind::Rewarded), 0);
-  sdk.sendReward({"skip", 1});  // a stray report for an advert nobody watched for this request
+  EXPECT_EQ(sdk.shows(Kind::Rewarded), 1);
+  sdk.sendReward({"skip", 1});  // a stray report: nobody watched an advert for this request
   t.step();
   EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(earlierRewards, 1);
 }
 
 TEST_F(AdsManagerTest, RewardArrivingAfterTheRequestersLevelIsGonePaysNoOne) {
