@@ -28,9 +28,11 @@ static const Registration<AdsCustomUnit> adsCustomUnitType("Ads.AdsCustomUnit", 
 void AdsCustomUnit::onCreate() {
   _currentUrl = playMarketUrl;
   Ref<AdsCustomUnit> self(this);
-  if (buttonInstall) buttonInstall->onClick.addListener([self](const HookArg&) {
-    if (self) self->OpenCurrentUrl();
-  });
+  if (buttonInstall) {
+    buttonInstall->onClick.addListener([self](const HookArg&) {
+      if (self) self->OpenCurrentUrl();
+    });
+  }
   if (buttonClose) {
     buttonClose->onClick.addListener([self](const HookArg&) {
       if (self) self->CloseAd();

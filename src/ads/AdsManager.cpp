@@ -26,7 +26,9 @@ static const Registration<AdsManager> adsManagerType("Ads.AdsManager", [](auto& 
 
 namespace {
 constexpr int kLongestBackOffExponent = 6;  // 64 seconds
-const char* retryName(AdUnitKind kind) { return kind == AdUnitKind::Interstitial ? "RetryInterstitial" : "RetryRewarded"; }
+const char* retryName(AdUnitKind kind) {
+  return kind == AdUnitKind::Interstitial ? "RetryInterstitial" : "RetryRewarded";
+}
 }  // namespace
 
 float AdsManager::retryDelay(int failures) {

@@ -75,7 +75,8 @@ AdsSettings AdsSettings::read(const std::filesystem::path& file, platform::Log& 
     }
     const std::string_view name = trimmed(text.substr(0, equals));
     const std::string_view value = trimmed(text.substr(equals + 1));
-    const auto setting = std::find_if(kSettings.begin(), kSettings.end(), [&](const Setting& s) { return name == s.name; });
+    const auto setting =
+        std::find_if(kSettings.begin(), kSettings.end(), [&](const Setting& s) { return name == s.name; });
     if (setting == kSettings.end()) {
       // Named by position only, in case the key was pasted where a name belongs.
       log.error(place + "unknown advert setting (known: sdkKey, interstitialAdUnitId, rewardedAdUnitId)");

@@ -18,7 +18,8 @@ TEST(AdsCustomUnitTest, ClosesAfterItsTimeInRealSecondsWhileTheGameStandsStill) 
     bool closable;
     float fill;
   };
-  for (Case c : {Case{5, 4.9f, false, 0.98f}, Case{5, 5.1f, true, 1}, Case{0, 0.1f, true, 1}, Case{-1, 0.1f, true, 1}}) {
+  for (Case c :
+       {Case{5, 4.9f, false, 0.98f}, Case{5, 5.1f, true, 1}, Case{0, 0.1f, true, 1}, Case{-1, 0.1f, true, 1}}) {
     SCOPED_TRACE("timerClose " + std::to_string(c.timerClose) + ", shown " + std::to_string(c.secondsShown) + " s");
     testing_support::TestEngine e;
     SceneObject& panel = e->scene().createObject("House");

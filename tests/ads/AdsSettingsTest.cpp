@@ -33,16 +33,28 @@ TEST(AdsSettingsTest, KeepsWellFormedValuesAndReportsMalformedOnesByLineWithoutS
   };
   const Case cases[] = {
       {"well formed, with a comment and blank lines",
-       "# adverts\n\nsdkKey = " + kKey + "\ninterstitialAdUnitId = " + kInterstitial + "\r\nrewardedAdUnitId=" + kRewarded + "\n",
-       "", {kKey, kInterstitial, kRewarded}},
-      {"key one character short", "sdkKey = " + kKey.substr(1), ":1: sdkKey is not 86 letters, digits and underscores", {}},
+       "# adverts\n\nsdkKey = " + kKey + "\ninterstitialAdUnitId = " + kInterstitial +
+           "\r\nrewardedAdUnitId=" + kRewarded + "\n",
+       "",
+       {kKey, kInterstitial, kRewarded}},
+      {"key one character short",
+       "sdkKey = " + kKey.substr(1),
+       ":1: sdkKey is not 86 letters, digits and underscores",
+       {}},
       {"key with a dash", "sdkKey = " + badCharacter, ":1: sdkKey is not 86 letters", {}},
-      {"unit id with a letter past f", "interstitialAdUnitId = 0123456789abcdeg",
-       ":1: interstitialAdUnitId is not 16 hexadecimal digits", {}},
-      {"unit id too long", "\n\nrewardedAdUnitId = " + kRewarded + "0", ":3: rewardedAdUnitId is not 16 hexadecimal", {}},
+      {"unit id with a letter past f",
+       "interstitialAdUnitId = 0123456789abcdeg",
+       ":1: interstitialAdUnitId is not 16 hexadecimal digits",
+       {}},
+      {"unit id too long",
+       "\n\nrewardedAdUnitId = " + kRewarded + "0",
+       ":3: rewardedAdUnitId is not 16 hexadecimal",
+       {}},
       {"no equals sign", "sdkKey " + kKey, ":1: expected \"name = value\"", {}},
       {"unknown name", kKey + " = " + kInterstitial, ":1: unknown advert setting", {}},
-      {"one bad line among good ones", "rewardedAdUnitId = " + kRewarded + "\nsdkKey = short\n", ":2: sdkKey is not",
+      {"one bad line among good ones",
+       "rewardedAdUnitId = " + kRewarded + "\nsdkKey = short\n",
+       ":2: sdkKey is not",
        {"", "", kRewarded}},
   };
   testing_support::TestEngine t;
@@ -55,8 +67,10 @@ TEST(AdsSettingsTest, KeepsWellFormedValuesAndReportsMalformedOnesByLineWithoutS
     EXPECT_EQ(read.sdkKey, c.expected.sdkKey);
     EXPECT_EQ(read.interstitialAdUnitId, c.expected.interstitialAdUnitId);
     EXPECT_EQ(read.rewardedAdUnitId, c.expected.rewardedAdUnitId);
-    if (c.error.empty()) EXPECT_TRUE(log.lines().empty());
-    else EXPECT_TRUE(log.contains(file.string() + c.error)) << (log.lines().empty() ? "" : log.lines()[0].text);
+    if (c.error.empty())
+      EXPECT_TRUE(log.lines().empty());
+    else
+      EXPECT_TRUE(log.contains(file.string() + c.error)) << (log.lines().empty() ? "" : log.lines()[0].text);
     EXPECT_FALSE(logShowsTheKey(log));
   }
 }
@@ -74,8 +88,8 @@ TEST(AdsSettingsTest, NoFileIsNoMistakeAndAFolderInItsPlaceIsReported) {
 TEST(AdsSettingsTest, ManagerHandsTheSettingsBesideThePreferenceFileToTheSdk) {
   testing_support::TestEngine t;
   auto& sdk = testing_support::ScriptedAdvertSdk::install(t.engine());
-  std::ofstream(t.folder() / "adverts.cfg") << "sdkKey = " << kKey << "\ninterstitialAdUnitId = " << kInterstitial
-                                            << "\nrewardedAdUnitId = nothex\n";
+  std::ofstream(t.folder() / "adverts.cfg")
+      << "sdkKey = " << kKey << "\ninterstitialAdUnitId = " << kInterstitial << "\nrewardedAdUnitId = nothex\n";
   auto& manager = t->scene().createObject("Ads").addComponent<Ads::AdsManager>();
   t.step(2);
   EXPECT_TRUE(sdk.initializeAsked) << "a malformed unit id does not stop the start";

@@ -29,11 +29,14 @@ struct Recorder {
   void listenTo(AdvertService& adverts) {
     adverts.initialized.subscribe([this] { note("initialized"); });
     adverts.callbacks(Kind::Interstitial).loadFailed.subscribe([this](Kind) { note("interstitial load failed"); });
-    adverts.callbacks(Kind::Interstitial).displayFailed.subscribe([this](Kind) { note("interstitial display failed"); });
+    adverts.callbacks(Kind::Interstitial).displayFailed.subscribe([this](Kind) {
+      note("interstitial display failed");
+    });
     adverts.callbacks(Kind::Rewarded).loaded.subscribe([this](Kind) { note("rewarded loaded"); });
     adverts.callbacks(Kind::Rewarded).loadFailed.subscribe([this](Kind) { note("rewarded load failed"); });
-    adverts.callbacks(Kind::Rewarded).rewardReceived.subscribe(
-        [this](Kind, AdReward r) { note("reward " + std::to_string(r.amount) + " " + r.label); });
+    adverts.callbacks(Kind::Rewarded).rewardReceived.subscribe([this](Kind, AdReward r) {
+      note("reward " + std::to_string(r.amount) + " " + r.label);
+    });
   }
 };
 
@@ -66,8 +69,8 @@ TEST(AdvertServiceTest, OfflineSdkStartsWithoutAKeyAndNeverHasAnAdvertReady) {
   adverts.load(Kind::Rewarded);
   adverts.show(Kind::Interstitial);
   t.step();
-  EXPECT_EQ(recorder.reports, (std::vector<std::string>{"initialized", "interstitial load failed", "rewarded load failed",
-                                                        "interstitial display failed"}));
+  EXPECT_EQ(recorder.reports, (std::vector<std::string>{"initialized", "interstitial load failed",
+                                                        "rewarded load failed", "interstitial display failed"}));
   EXPECT_FALSE(adverts.isReady(Kind::Interstitial));
   EXPECT_FALSE(adverts.isReady(Kind::Rewarded));
 }
