@@ -29,11 +29,9 @@ constexpr int kLongestBackOffExponent = 6;  // 64 seconds
 const char* retryName(AdUnitKind kind) {
   return kind == AdUnitKind::Interstitial ? "RetryInterstitial" : "RetryRewarded";
 }
+// Seconds before the next load after `failures` failed loads in a row: 2, 4, ... 64.
+float retryDelay(int failures) { return std::ldexp(1.0f, std::clamp(failures, 0, kLongestBackOffExponent)); }
 }  // namespace
-
-float AdsManager::retryDelay(int failures) {
-  return std::ldexp(1.0f, std::clamp(failures, 0, kLongestBackOffExponent));
-}
 
 void AdsManager::onCreate() {
   // The first manager stays for the whole game; a later level's copy takes its object away.

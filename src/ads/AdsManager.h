@@ -42,9 +42,6 @@ class AdsManager : public platform::Component, public platform::SingleInstance<A
   // passed over).
   void ShowCustomUnit();
 
-  // Seconds before the next load after `failures` failed loads in a row.
-  static float retryDelay(int failures);
-
   void onCreate() override;
   void onLevelStart() override;
   void onDestroy() override;

@@ -76,4 +76,27 @@ TEST_F(SandboxAdvertsLevelTest, RewardedButtonSkipsTheSafeOnceTheAdvertWasWatche
   EXPECT_EQ(status.text, "The safe was skipped for watching an advert");
 }
 
+TEST_F(SandboxAdvertsLevelTest, OnComingBackTheLevelsCopyOfTheManagerGoesAndTheFirstServesTheNewLevel) {
+  Ads::AdsManager* first = Ads::AdsManager::Instance();
+  sdk.finishLoad(Kind::Rewarded, false);
+  t.step();
+  ASSERT_EQ(first->rewardedRetryAttempt, 1);
+  ASSERT_TRUE(t->levels().load("Sandbox"));
+  t.step();
+  ASSERT_TRUE(t->levels().load("Sandbox_Adverts"));
+  t.step(3);
+  EXPECT_EQ(Ads::AdsManager::Instance(), first);
+  EXPECT_EQ(t->scene().findComponents<Ads::AdsManager>(true).size(), 1u);
+  EXPECT_EQ(t->scene().findComponents<Ads::AdsCustomUnit>(true).size(), 1u) << "the copy's house advert went with it";
+  EXPECT_EQ(first->rewardedRetryAttempt, 1);
+  ASSERT_NE(first->adsCustomUnits[0].get(), nullptr);
+  // The new level's reward button finds the first manager.
+  sdk.finishLoad(Kind::Rewarded, true);
+  t.step();
+  button("HUD/Rewarded_Button").click();
+  sdk.finishShow(Kind::Rewarded);
+  t.step();
+  EXPECT_EQ(t->scene().find("HUD/Status")->getComponent<TextLabel>()->text, "The safe was skipped for watching an advert");
+}
+
 }  // namespace
