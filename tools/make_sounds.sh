@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Makes the small sounds under data/resources with SoX and espeak-ng (Debian packages sox,
-# espeak-ng). Run from the project folder; the files are committed, this records how.
+# Makes the small sounds under data/resources with SoX (Debian package sox). Run from the
+# project folder; the files are committed, this records how. The voice lines come from
+# tools/make_voices.sh.
 set -euo pipefail
 out=data/resources
 steps="$out/Sounds/Player"
-mkdir -p "$steps" "$out/Voice acting/Alan/Rus" "$out/Voice acting/Alan/Eng"
+mkdir -p "$steps"
 
 # Footsteps: short filtered noise bursts; wood is lower and duller than tile.
 step() { sox -n -r 22050 -c 1 -C 0 "$1" synth 0.09 "$2" lowpass "$3" fade q 0.005 0.09 0.06 vol "$4"; }
@@ -14,12 +15,3 @@ step "$steps/tile_step_1.ogg" pinknoise 3500 0.5
 step "$steps/tile_step_2.ogg" pinknoise 2800 0.45
 sox -n -r 22050 -c 1 -C 0 "$steps/jump.ogg" synth 0.12 brownnoise lowpass 600 fade q 0.01 0.12 0.08 vol 0.6
 sox -n -r 22050 -c 1 -C 0 "$steps/land.ogg" synth 0.2 brownnoise lowpass 400 fade q 0.002 0.2 0.15 vol 0.9
-
-# The player's line in both languages.
-say() {
-  espeak-ng -v "$1" -s 150 -w /tmp/grimhold-line.wav "$2"
-  sox /tmp/grimhold-line.wav -r 22050 -c 1 -C 0 "$3"
-  rm -f /tmp/grimhold-line.wav
-}
-say ru "Где я? Надо выбираться отсюда." "$out/Voice acting/Alan/Rus/Alan_WakeUp.ogg"
-say en "Where am I? I have to get out of here." "$out/Voice acting/Alan/Eng/Alan_WakeUp.ogg"

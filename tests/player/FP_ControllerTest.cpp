@@ -315,7 +315,7 @@ TEST_F(FP_ControllerTest, TrappedBodyAccumulatesGravityWithoutMoving) {
 
 TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
   auto& subtitles = t->scene().createObject("Subtitles").addComponent<Subtitles>();
-  auto line = engine().resources().load<AudioClip>("Voice acting/Alan/Rus/Alan_WakeUp");
+  auto line = engine().resources().load<AudioClip>("Voice acting/Alan/Rus/P_A_WakeUp");
   ASSERT_NE(line, nullptr);
   struct Case {
     int languageNum;
@@ -327,7 +327,7 @@ TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
     fp.Say(line);
     ASSERT_TRUE(fp.Mouth->isPlaying());
     EXPECT_NE(fp.Mouth->clip->assetPath().find(k.folder), std::string::npos) << fp.Mouth->clip->assetPath();
-    EXPECT_EQ(subtitles.lastLine, "Alan_WakeUp");
+    EXPECT_EQ(subtitles.lastLine, "P_A_WakeUp");
   }
   t.stepSeconds(0.5f);
   float playedFor = fp.Mouth->time();
@@ -338,7 +338,7 @@ TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
 
 TEST_F(FP_ControllerTest, DelayedLineIsNotSaidAfterDeath) {
   auto& manager = t->scene().createObject("PlayerManager").addComponent<PlayerManager>();
-  auto line = engine().resources().load<AudioClip>("Voice acting/Alan/Eng/Alan_WakeUp");
+  auto line = engine().resources().load<AudioClip>("Voice acting/Alan/Eng/P_A_WakeUp");
   fp.SayWithDelay(line, 0.5f);
   manager.IsDead = true;
   t.stepSeconds(1.0f);
