@@ -8,7 +8,7 @@
 # sox, libsox-fmt-all); both are needed only to regenerate. Run from the project folder:
 #   tools/make_voices.sh           every clip and the table
 #   tools/make_voices.sh --table   the table only
-# The clip folders of the speakers below are emptied first, so they hold exactly the lines.
+# The speakers' clip folders end up holding exactly the lines: a clip no line names is removed.
 set -euo pipefail
 
 sources=tools/voices
@@ -107,7 +107,17 @@ records >"$recs"
 writeTable "$recs"
 [ "${1:-}" = --table ] && exit 0
 
-for who in "${!speaker[@]}"; do rm -f "$out/Voice acting/$who/Rus/"*.ogg "$out/Voice acting/$who/Eng/"*.ogg; done
+# A clip of these folders that no line names any more goes; each one is named.
+for who in "${!speaker[@]}"; do
+  for file in "$out/Voice acting/$who/"{Rus,Eng}/*.ogg; do
+    [ -e "$file" ] || continue
+    clip=$(basename "$file" .ogg)
+    if ! awk -F'\t' -v c="$clip" -v w="$who" '$1 == c && $2 == w { found = 1 } END { exit !found }' "$recs"; then
+      echo "removed $file: no line of $sources/lines.txt"
+      rm -f "$file"
+    fi
+  done
+done
 while IFS=$'\t' read -r clip who ru en spokenRu spokenEn; do
   say "$clip" "$who" "$spokenRu" "$spokenEn"
 done <"$recs"
