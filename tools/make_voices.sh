@@ -15,7 +15,7 @@ sources=tools/voices
 out=data/resources
 table="$out/Localization/Localization.txt"
 
-# Speaker: English voice, Russian voice, pitch (0-99), words a minute, SoX effects.
+# Speaker: English voice, Russian voice, pitch (0-99), words a minute; then the SoX effects.
 # Each speaker has a voice variant, pitch and pace of their own; the maniac is slowed and
 # lowered after synthesis, the radio squeezed into a small speaker's band.
 declare -A speaker=(
