@@ -3,12 +3,14 @@
 // rows translate back and forth without landing on another row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -64,14 +66,24 @@ struct Line {
 std::vector<Line> voiceLines() {
   std::vector<Line> lines;
   for (const Cells& row : sourceRows(kSources / "lines.txt"))
-    if (row.size() >= 4) lines.push_back({row[0], split(row[1], ','), row[2], row[3]});
+    lines.push_back({row.at(0), split(row.at(1), ','), row.at(2), row.at(3)});  // a short row throws
   return lines;
 }
 
-// The dialogue manager's numbered phrases are their own key; every other clip's is SUB_ + clip.
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool isNumber(std::string_view text) { return allDigits(text.substr(text.starts_with('-') ? 1 : 0)); }
+
+// The dialogue manager's numbered phrases (C4_###, E_###) are their own key; every other
+// clip's is SUB_ + clip.
 std::string subtitleKey(const std::string& clip) {
-  static const std::regex numberedPhrase("(C4|E)_[0-9]{3}");
-  return std::regex_match(clip, numberedPhrase) ? clip : "SUB_" + clip;
+  for (std::string_view prefix : {"C4_", "E_"}) {
+    std::string_view number = std::string_view(clip).substr(std::min(prefix.size(), clip.size()));
+    if (clip.starts_with(prefix) && number.size() == 3 && allDigits(number)) return clip;
+  }
+  return "SUB_" + clip;
 }
 
 class VoiceLinesTest : public ::testing::Test {
@@ -121,22 +133,39 @@ TEST_F(VoiceLinesTest, EveryKeyTheLevelBriefsNameIsARow) {
   for (const Cells& key : keys) EXPECT_TRUE(byKey.count(key.at(0))) << "no row \"" << key.at(0) << "\"";
 }
 
+// How the lookup compares cells: capitals not counting (Latin and Russian letters).
+std::string lowered(const std::string& text) {
+  std::string out = text;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(out[k]); };
+    if (byte(i) < 0x80) {
+      out[i] = static_cast<char>(std::tolower(byte(i)));
+    } else if (byte(i) == 0xD0 && i + 1 < out.size()) {
+      unsigned char next = byte(i + 1);
+      if (next >= 0x90 && next <= 0x9F) out[i + 1] = static_cast<char>(next + 0x20);  // А-П
+      else if (next >= 0xA0 && next <= 0xAF) out[i] = '\xD1', out[i + 1] = static_cast<char>(next - 0x20);  // Р-Я
+      else if (next == 0x81) out[i] = '\xD1', out[i + 1] = '\x91';  // Ё
+      ++i;
+    }
+  }
+  return out;
+}
+
 // The lookup takes the first row holding a text in any cell, "#" drops a text's first
 // character, and a number is never looked up: each of these would show the wrong line.
 TEST_F(VoiceLinesTest, RowsAreWellFormedAndTranslateBackToThemselves) {
-  static const std::regex number("-?[0-9]+");
   std::map<std::string, const Cells*> firstRowHolding;
   for (const Cells& row : table)
-    for (const std::string& cell : row) firstRowHolding.emplace(cell, &row);
+    for (const std::string& cell : row) firstRowHolding.emplace(lowered(cell), &row);
   std::map<std::string, int> keyCount;
   for (const Cells& row : table) {
     ASSERT_EQ(row.size(), kCellsPerRow) << "row \"" << row.front() << "\"";
     EXPECT_EQ(++keyCount[row[0]], 1) << "key \"" << row[0] << "\" twice";
-    EXPECT_FALSE(std::regex_match(row[0], number)) << "key \"" << row[0] << "\" is a number";
+    EXPECT_FALSE(isNumber(row[0])) << "key \"" << row[0] << "\" is a number";
     for (const std::string& cell : row) {
       EXPECT_FALSE(cell.empty()) << "row \"" << row[0] << "\" has an empty cell";
       EXPECT_EQ(cell.find_first_of("#\r\t"), std::string::npos) << "row \"" << row[0] << "\": \"" << cell << "\"";
-      const Cells& found = *firstRowHolding.at(cell);
+      const Cells& found = *firstRowHolding.at(lowered(cell));
       EXPECT_TRUE(found[1] == row[1] && found[2] == row[2])
           << "\"" << cell << "\" of row \"" << row[0] << "\" translates through row \"" << found[0] << "\"";
     }
