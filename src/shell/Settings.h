@@ -4,8 +4,12 @@
 
 #include <string>
 
-class Settings {
+#include "platform/core/Component.h"
+
+class Settings : public platform::Component {
  public:
   // "Eng" when "LanguageNum" is 1, "Rus" for every other value.
   static std::string GetFolderLocalization();
+  // The main menu stops starting a level by itself: "NameLevel" = "menu".
+  void ResetAutoStart();
 };
