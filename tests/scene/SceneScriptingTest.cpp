@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,34 @@ class SceneScriptingTest : public ::testing::Test {
 TEST_F(SceneScriptingTest, LevelStartFiresTheStartHookAndTheDesktopHook) {
   startLevel();
   EXPECT_EQ(HookRecorder::calls, (Calls{"start", "desktop"}));
+}
+
+TEST_F(SceneScriptingTest, APreferenceEventStoredInAnEarlierRunFiresAgainAtLevelStart) {
+  startLevel();
+  callByName("Pref", "EventPlayerPref", "StartEvent");
+  // Written out at once, not only when the game quits.
+  std::ifstream file(t->folder() / "prefs.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("\"Test_Seen\": 1"), std::string::npos) << text.str();
+  t->step();
+  HookRecorder::calls.clear();
+  ASSERT_TRUE((*t)->levels().load("Fixture"));
+  t->step();
+  EXPECT_EQ(HookRecorder::calls, (Calls{"start", "desktop", "saved"}));
+}
+
+TEST_F(SceneScriptingTest, TheRandomEventDrawsEveryEntryAndOnlyOneAtATime) {
+  startLevel();
+  (*t)->random().seed(42);
+  std::set<std::string> drawn;
+  for (int i = 0; i < 30; ++i) {
+    HookRecorder::calls.clear();
+    callByName("Random", "EventRandom", "StartRandomEvent");
+    ASSERT_EQ(HookRecorder::calls.size(), 1u);
+    drawn.insert(HookRecorder::calls.front());
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"r0", "r1", "r2"}));
 }
 
 TEST_F(SceneScriptingTest, EachTriggerFiresItsHooks) {
