@@ -1,5 +1,6 @@
 #include "scene/GameTimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,11 +38,15 @@ void GameTimer::StopTime() {
 
 std::string GameTimer::format(float seconds) {
   constexpr std::int64_t kSecondsPerMinute = 60, kMinutesPerHour = 60;
-  const auto minutes = static_cast<std::int64_t>(std::floor(seconds / kSecondsPerMinute));
-  const auto wholeSeconds = static_cast<std::int64_t>(std::floor(std::fmod(seconds, float(kSecondsPerMinute))));
+  // A time set by level data may be negative, infinite or NaN, or too large to count in
+  // whole minutes; a billion hours is as far as the label goes.
+  constexpr double kLongestShown = 3.6e12;
+  const double shown = std::isfinite(seconds) ? std::clamp<double>(seconds, 0, kLongestShown) : 0;
+  const auto wholeSeconds = static_cast<std::int64_t>(std::floor(shown));
+  const std::int64_t minutes = wholeSeconds / kSecondsPerMinute;
   char text[64];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(minutes / kMinutesPerHour),
-                static_cast<long long>(minutes % kMinutesPerHour), static_cast<long long>(wholeSeconds));
+                static_cast<long long>(minutes % kMinutesPerHour), static_cast<long long>(wholeSeconds % kSecondsPerMinute));
   return text;
 }
 

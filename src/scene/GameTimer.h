@@ -19,7 +19,8 @@ class GameTimer : public platform::Component {
   void ResetTimer();
   void StopTime();
 
-  // "HH:MM:SS", each part at least two digits; the hours go past 99.
+  // "HH:MM:SS", each part at least two digits; the hours go past 99. A negative or
+  // non-finite time shows as zero.
   static std::string format(float seconds);
 
  private:

@@ -99,7 +99,9 @@ TEST(GameTimerTest, ShowsHoursMinutesAndWholeSeconds) {
     float seconds;
     const char* shown;
   };
-  for (const Case& c : {Case{3725.9f, "01:02:05"}, Case{0, "00:00:00"}, Case{59.99f, "00:00:59"}, Case{360000, "100:00:00"}})
+  for (const Case& c : {Case{3725.9f, "01:02:05"}, Case{0, "00:00:00"}, Case{59.99f, "00:00:59"}, Case{360000, "100:00:00"},
+                       Case{-5, "00:00:00"}, Case{NAN, "00:00:00"}, Case{INFINITY, "00:00:00"},
+                       Case{1e30f, "1000000000:00:00"}})
     EXPECT_EQ(GameTimer::format(c.seconds), c.shown) << c.seconds;
 }
 
