@@ -1,0 +1,41 @@
+// A usable object of the classic levels (door, drawer, switch, item, note, trap). Only what
+// the player's condition and the player head call so far: until the real object exists a
+// use only marks it used and a reset marks it unused.
+#pragma once
+
+#include "platform/core/Component.h"
+
+enum class MethodUseEnum {
+  PlayAnim = 0,
+  Item = 1,
+  ShowLetter = 2,
+  ShowMesh = 3,
+  PlayAnimAndActiveObj = 4,
+  ShowMessage = 5,
+  DropItem = 6,
+  DisactiveObj = 7,
+  ActiveObj = 8,
+  SwitchObj = 9,
+  ShowMessageAndSwitchObj = 10,
+  PlayAnimAndActivePhisics = 11,
+  PlayAnimAndActiveEmission = 12,
+  Destruction = 13,
+  ActivePhysics = 14,
+  PlayAnimAndDisactiveObj = 15,
+  ActiveObjAndChangeMaterial = 16,
+  Trap = 17,
+  PlayAnimAndDisactiveParticle = 18,
+  PlaySound = 19,
+  InvokeEvent = 20,
+};
+
+class Interactive : public platform::Component {
+ public:
+  MethodUseEnum MethodUse = MethodUseEnum::PlayAnim;
+  int RequiereItem = -1;  // item number that must be selected; -1 for none
+  bool Used = false;
+
+  void Use(bool HardUse);
+  bool IsUsed() const { return Used; }
+  void ResetAnim();
+};

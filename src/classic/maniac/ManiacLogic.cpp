@@ -1,0 +1,27 @@
+#include "classic/maniac/ManiacLogic.h"
+
+#include "classic/interactions/Interactive.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+
+static const platform::Registration<ManiacLogic> maniacLogicType("ManiacLogic", [](auto& t) {
+  t.field("Rage", &ManiacLogic::Rage);
+  t.field("IsChasing", &ManiacLogic::IsChasing);
+  t.operation("ChaseForPlayer", &ManiacLogic::ChaseForPlayer);
+  t.operation("RefreshManiac", &ManiacLogic::RefreshManiac);
+  t.operation("StopChase", &ManiacLogic::StopChase);
+});
+
+void ManiacLogic::AgainMakedNoise() { Rage = true; }
+
+platform::TimelinePlayer* ManiacLogic::NeedChangeNoise() { return nullptr; }
+
+void ManiacLogic::Say(std::shared_ptr<platform::AudioClip>) {}
+
+void ManiacLogic::StartEnter(const std::vector<platform::Ref<Interactive>>&) {}
+
+void ManiacLogic::ChaseForPlayer() {}
+
+void ManiacLogic::RefreshManiac() {}
+
+void ManiacLogic::StopChase() {}

@@ -1,0 +1,33 @@
+// The maniac of the classic levels. Only what the noise alarm and the player's condition call
+// so far: his rage and chase flags and the entry points of a search, a chase and a reset.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/animation/TimelinePlayer.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingleInstance.h"
+
+class Interactive;
+
+class ManiacLogic : public platform::Component, public platform::SingleInstance<ManiacLogic> {
+ public:
+  bool Rage = false;       // a second noise during an alert; stays set for the level
+  bool IsChasing = false;
+
+  // A second noise during an alert: the maniac becomes enraged.
+  void AgainMakedNoise();
+  // The approach timeline to play instead of the noise component's default one, or null.
+  platform::TimelinePlayer* NeedChangeNoise();
+  void Say(std::shared_ptr<platform::AudioClip> Clip);
+  // The alert ended with the player hidden: search, passing over the objects of SkipCheck.
+  void StartEnter(const std::vector<platform::Ref<Interactive>>& SkipCheck);
+  void ChaseForPlayer();
+  void RefreshManiac();
+  void StopChase();
+
+  void onCreate() override { claimInstance(this, "More than one ManiacLogic"); }
+  void onDestroy() override { releaseInstance(this); }
+};

@@ -1,0 +1,12 @@
+#include "player/onClimbInteraction.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+
+using namespace platform;
+
+static const Registration<onClimbInteraction> onClimbInteractionType("onClimbInteraction", [](auto&) {});
+
+void onClimbInteraction::onTriggerEnter(Collider& other) { setClimbing(other, true); }
+void onClimbInteraction::onTriggerExit(Collider& other) { setClimbing(other, false); }
+void onClimbInteraction::setClimbing(Collider&, bool) {}
