@@ -1,7 +1,9 @@
 #include "player/MaskOfManiac.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/PreferenceStore.h"
 
 using namespace platform;
 
@@ -12,6 +14,22 @@ static const Registration<MaskOfManiac> maskOfManiacType("MaskOfManiac", [](auto
   t.operation("TakeMask", &MaskOfManiac::TakeMask);
 });
 
-void MaskOfManiac::TakeMask() {}
-bool MaskOfManiac::owned() const { return false; }
-void MaskOfManiac::onLevelStart() {}
+namespace {
+constexpr int kOwned = 1;
+}
+
+bool MaskOfManiac::owned() const { return !MaskName.empty() && engine().preferences().getInt(MaskName, 0) == kOwned; }
+
+void MaskOfManiac::onLevelStart() {
+  if (MaskName.empty()) engine().log().error(describe() + ": MaskName is empty, so no mask can be earned here");
+  if (owned()) object().setActive(false);
+}
+
+void MaskOfManiac::TakeMask() {
+  if (MaskName.empty() || owned()) return;
+  object().setActive(false);
+  if (Notification) Notification->play();
+  if (NotificationSrc) NotificationSrc->play();
+  engine().preferences().setInt(MaskName, kOwned);
+  engine().preferences().flush();
+}

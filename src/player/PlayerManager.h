@@ -120,8 +120,11 @@ class PlayerManager : public platform::Component, public platform::SingleInstanc
   void applyDeathEntries();
   platform::Sequence punchedSequence();
   platform::Sequence wakeUp();
-  void winLevel(const std::string& winKey);
   void showEnding(bool good);
+  void showReachedEnding();
+  void showBlackFade(bool shown);
+  // FadeTime, or 0 for a length that is no positive number.
+  float fadeLength() const;
   void writePlayTime();
   void checkReward();
   bool touchInput() const;

@@ -1,5 +1,8 @@
 #include "classic/maniac/AlertTimer.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -12,14 +15,38 @@ static const Registration<AlertTimer> alertTimerType("AlertTimer", [](auto& t) {
   t.operation("StartTimer", &AlertTimer::StartTimer);
 });
 
-void AlertTimer::StartTimer(float) {}
+void AlertTimer::onLevelStart() {
+  if (!Target) Target = object().getComponent<TextLabel>();
+  object().setActive(false);
+}
 
-int AlertTimer::shownSeconds() const { return 0; }
+void AlertTimer::StartTimer(float Value) {
+  object().setActive(true);
+  // A countdown from no number would never reach zero.
+  Waiting = std::isfinite(Value) ? Value : 0;
+  Started = true;
+  if (Target) Target->setColor(Color{1, 1, 1, 1});
+  OnTimerStarted.raise();
+}
 
-void AlertTimer::onLevelStart() {}
+int AlertTimer::shownSeconds() const { return Waiting > 0 ? static_cast<int>(std::ceil(Waiting)) : 0; }
 
-void AlertTimer::tick(float) {}
+void AlertTimer::tick(float dt) {
+  if (!Started) return;
+  Waiting -= dt;
+  showRemaining();
+  if (Waiting <= 0) finish();
+}
 
-void AlertTimer::showRemaining() {}
+void AlertTimer::showRemaining() {
+  if (!Target) return;
+  Target->setText(std::to_string(shownSeconds()));
+  if (HideTimer) Target->setAlpha(0);
+  else if (Waiting < kFadeStart) Target->setAlpha(Waiting > kFadeEnd ? truncatedChannel((Waiting - kFadeEnd) * 4) : 0);
+}
 
-void AlertTimer::finish() {}
+void AlertTimer::finish() {
+  Started = false;
+  object().setActive(false);
+  OnTimerFinished.raise();
+}

@@ -106,6 +106,13 @@ struct Color {
   }
 };
 
+// A channel in 0..1 cut down to the 1/255 step below it, as an eight-bit channel holds it
+// (no number counts as 0).
+inline float truncatedChannel(float value) {
+  float clamped = value > 0 ? (value < 1 ? value : 1) : 0;
+  return static_cast<float>(static_cast<int>(clamped * 255.0f)) / 255.0f;
+}
+
 // Column-major 4x4 matrix for cameras and the renderer.
 struct Mat4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
