@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "classic/interactions/Interactive.h"
 #include "platform/core/Scene.h"
+#include "platform/data/LevelLoader.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "player/Climbing.h"
@@ -218,6 +220,34 @@ TEST_F(ClimbingTest, ADisabledPlayerDoesNotClimb) {
   const Vec3 from = position();
   t.stepSeconds(0.8f);
   EXPECT_NEAR(distance(position(), from), 0, 1e-3f);
+}
+
+// The house's ladder template: walking into it from the front climbs to its top.
+TEST(LadderTemplateTest, TheHouseLadderIsClimbedByWalkingIntoIt) {
+  TestEngine t(true);
+  Input& in = Input::current();
+  SceneObject& floor = t->scene().createObject("Floor");
+  floor.transform().setPosition({0, -0.1f, 0});
+  floor.addComponent<BoxCollider>().size = {20, 0.2f, 20};
+  ASSERT_NE(spawnTemplate("House/Ladder", Vec3{0, 0, 2}, Quat{}), nullptr);
+  SceneObject& body = t->scene().createObject("Player");
+  body.tag = "Player";
+  body.transform().setPosition({0, 0.15f, 0});
+  auto& capsule = body.addComponent<CharacterCapsule>();
+  capsule.height = 2;
+  capsule.radius = 0.4f;
+  capsule.center = {0, 0.9f, 0};
+  body.addComponent<FP_Controller>();
+  Climbing& climbing = body.addComponent<Climbing>();
+  t.step(10);
+  in.feedKey(Key::W, true);
+  float highest = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    t.step();
+    highest = std::max(highest, body.transform().position().y);
+  }
+  EXPECT_GT(highest, 2.0f);
+  EXPECT_FALSE(climbing.isClimbing);  // over the top and off the ladder again
 }
 
 }  // namespace
