@@ -22,14 +22,10 @@ static const Registration<PlayerHead> playerHeadType("PlayerHead", [](auto& t) {
   t.operation("SetCanUseInteractive", &PlayerHead::SetCanUseInteractive);
 });
 
-namespace {
-
-bool touchInUse() {
+bool PlayerHead::touchInputInUse() {
   const FP_Controller* body = FP_Controller::instance;
   return body && body->playerInput && body->playerInput->touchInUse();
 }
-
-}  // namespace
 
 void PlayerHead::DisablePlayer(bool Flag) {
   IsDisabledPlayer = Flag;
@@ -40,7 +36,7 @@ void PlayerHead::SetCanUseInteractive(bool Flag) { CanUseInteractive = Flag; }
 
 void PlayerHead::tick(float dt) {
   if (IsPressed) Waiting += dt;
-  if (touchInUse() || IsDisabledPlayer) return;
+  if (touchInputInUse() || IsDisabledPlayer) return;
   const Input& input = engine().system<Input>();
   if (input.keyDown(UseKey)) pressUseKey();
   else if (input.keyUp(UseKey)) releaseUseKey();

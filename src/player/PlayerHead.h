@@ -38,6 +38,8 @@ class PlayerHead : public platform::Component, public platform::SingleInstance<P
 
   static bool playerDisabled() { return instance && instance->IsDisabledPlayer; }
   static bool playerMayUseObjects() { return !instance || instance->CanUseInteractive; }
+  // The classic body reads the touch controls rather than the keyboard.
+  static bool touchInputInUse();
 
   void onCreate() override { claimInstance(this, "More than one PlayerHead"); }
   void tick(float dt) override;

@@ -211,7 +211,7 @@ Sequence PlayerManager::punchedSequence() {
   showBlood();
   disablePlayer(true);
   InstaFade(true);
-  co_await wait(WaitAfterPunch);
+  co_await wait(std::isfinite(WaitAfterPunch) ? std::max(0.0f, WaitAfterPunch) : 0.0f);
   // A darkening fade that is already over: the next frame decides between death and respawn.
   IsFading = true;
   FadeOut = false;
@@ -242,7 +242,7 @@ void PlayerManager::PermaDeath() {
 void PlayerManager::Dead() {
   showBlackFade(false);
   setShown(LooseWindow, true);
-  if (!touchInput() || !isMobile) showCursor();
+  if (!PlayerHead::touchInputInUse() || !isMobile) showCursor();
   IsDead = true;
 }
 
@@ -356,7 +356,7 @@ std::string PlayerManager::playTimeText(float seconds) {
 
 void PlayerManager::writePlayTime() {
   if (TimeText) TimeText->setText(playTimeText(PlayTime));
-  if (!touchInput()) showCursor();
+  if (!PlayerHead::touchInputInUse()) showCursor();
 }
 
 void PlayerManager::checkReward() {
@@ -368,12 +368,7 @@ void PlayerManager::checkReward() {
 
 void PlayerManager::SetPlayerState(bool state) {
   if (PlayerHead::instance) PlayerHead::instance->DisablePlayer(!state);
-  else if (FP_Controller::instance) FP_Controller::instance->canControl = state;
-}
-
-bool PlayerManager::touchInput() const {
-  const FP_Controller* body = FP_Controller::instance;
-  return body && body->playerInput && body->playerInput->touchInUse();
+  else if (FP_Controller::instance) FP_Controller::instance->canControl = state;  // a level without a head
 }
 
 void PlayerManager::showCursor() {

@@ -127,6 +127,5 @@ class PlayerManager : public platform::Component, public platform::SingleInstanc
   float fadeLength() const;
   void writePlayTime();
   void checkReward();
-  bool touchInput() const;
   void showCursor();
 };

@@ -13,6 +13,7 @@
 #include "platform/animation/TimelineAsset.h"
 #include "platform/data/Resources.h"
 #include "platform/ui/TextLabel.h"
+#include "player/FP_Controller.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -29,7 +30,7 @@ constexpr float kTolerance = 0.05f;  // a few frames
 struct AlarmRig {
   AlarmRig() {
     t.writeData("resources/Timelines/Approach.json", R"({"kind": "Timeline", "duration": 60, "tracks": []})");
-    for (const char* line : {"Rus/Advice", "Eng/Advice"}) {
+    for (const char* line : {"Rus/Advice", "Eng/Advice", "Rus/Cage", "Eng/Cage"}) {
       fs::path file = t.dataRoot() / "resources/Voice acting/Alan" / (std::string(line) + ".wav");
       fs::create_directories(file.parent_path());
       fs::copy_file(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/tone_mono.wav", file);
@@ -46,12 +47,15 @@ struct AlarmRig {
     noise->MuteAudioIfRaged = {&radio};
     noise->SwitchOffAfterNoise = {&lamp};
     noise->TimerMusic = timerMusic;
-    noise->FirstNoiseForAdviceClip = engine().resources().load<AudioClip>("Voice acting/Alan/Rus/Advice");
+    noise->FirstNoiseForAdviceClip = voiceLine("Advice");
     noiseObject.setActive(true);
     t.step();
   }
 
   SceneObject& object(const std::string& name) { return t->scene().createObject(name); }
+  std::shared_ptr<AudioClip> voiceLine(const std::string& name) {
+    return engine().resources().load<AudioClip>("Voice acting/Alan/Rus/" + name);
+  }
   float now() { return static_cast<float>(t->clock().time()); }
   void loud() { noise->MakeNoise(false, true, true); }
   void stepUntil(float time) {
@@ -215,6 +219,28 @@ TEST(NoiseAlertTest, AUsedObjectOfChaseCauseGivesAHiddenPlayerAway) {
     EXPECT_FALSE(rig.noise->alertRunning());
     EXPECT_EQ(rig.noise->lastOutcome(), c.outcome);
   }
+}
+
+TEST_F(NoiseTest, TheHintToHideComesOnceEightSecondsIntoTheFirstAlert) {
+  SceneObject& body = rig.object("Player");
+  body.addComponent<CharacterCapsule>();
+  FP_Controller& controller = body.addComponent<FP_Controller>();
+  AudioSource& voice = rig.object("Player mouth").addComponent<AudioSource>();
+  controller.Mouth = &voice;
+  noise.FirstNoiseToCageClip = rig.voiceLine("Cage");
+  const float start = rig.now();
+  rig.loud();
+  rig.stepUntil(start + 9.95f);  // the countdown began at 2
+  EXPECT_FALSE(voice.isPlaying());
+  rig.stepUntil(start + 10.1f);
+  ASSERT_TRUE(voice.isPlaying());
+  EXPECT_EQ(voice.clip->name(), "Cage");
+  voice.stop();
+  rig.stepUntil(start + 28);
+  noise.CanNoise = true;
+  rig.loud();
+  rig.t.stepSeconds(10.1f);  // where a second hint would have begun
+  EXPECT_FALSE(voice.isPlaying());  // once per level
 }
 
 TEST_F(NoiseTest, TheHeartbeatRisesAndFallsOnItsOwnClockEvenPastTheAlert) {
