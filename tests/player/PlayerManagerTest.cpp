@@ -151,7 +151,9 @@ TEST(PlayerManagerStartTest, FadesByLengthAndDirection) {
     level.manager.Fade(c.darken);
     level.t.stepSeconds(c.after);
     EXPECT_TRUE(std::isfinite(level.fadeAlpha()));
-    if (c.shown) EXPECT_NEAR(level.fadeAlpha(), std::floor(c.alpha * 255) / 255, 1.0f / 255 + 0.01f);
+    if (c.shown) {
+      EXPECT_NEAR(level.fadeAlpha(), std::floor(c.alpha * 255) / 255, 1.0f / 255 + 0.01f);
+    }
     EXPECT_EQ(level.shown("Canvas/BlackFade"), c.shown);
   }
 }
