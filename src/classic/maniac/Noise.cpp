@@ -56,7 +56,7 @@ void showSubtitle(const std::shared_ptr<AudioClip>& clip) {
   if (Subtitles::instance) Subtitles::instance->NewSubtitle(clip);
 }
 
-// A uniform pick; null from an empty list.
+// A uniform pick; an empty value (no clip) from an empty list.
 template <class T>
 T pickAtRandom(const std::vector<T>& list) {
   if (list.empty()) return T{};
