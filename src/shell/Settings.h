@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 
@@ -12,4 +13,6 @@ class Settings : public platform::Component {
   static std::string GetFolderLocalization();
   // The main menu stops starting a level by itself: "NameLevel" = "menu".
   void ResetAutoStart();
+  // A phrase key in the current language; until the phrase table exists, the key as written.
+  static std::string translated(std::string_view phrase) { return std::string(phrase); }
 };

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/Engine.h"
+#include "platform/data/DataCheck.h"
 #include "platform/data/Resources.h"
 
 namespace platform {
@@ -169,6 +170,7 @@ std::vector<LoadError> LevelManager::checkAll() const {
     if (SceneObject* r = loader.buildTemplate(name, nullptr, errors)) scratch.discard(*r);
   }
   m_engine.resources().checkAll(errors);
+  DataCheck::runAll(errors);
   return errors;
 }
 

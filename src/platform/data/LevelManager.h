@@ -61,7 +61,8 @@ class LevelManager {
   // End of the frame: a deferred load or a ready, allowed background load is activated.
   void endOfFrame();
 
-  // Validates every level, template and JSON resource under data/; returns every mistake.
+  // Validates every level, template and JSON resource under data/, then runs the registered
+  // DataChecks; returns every mistake.
   std::vector<LoadError> checkAll() const;
 
   std::filesystem::path levelFile(std::string_view name) const;
