@@ -1,5 +1,13 @@
 #include "classic/interactions/Interactive.h"
 
+#include "classic/inventory/Item.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kit/InputProvider.h"
+#include "platform/render/Camera.h"
+#include "player/FP_Controller.h"
+#include "player/FP_Lookpad.h"
+#include "player/PlayerHead.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -35,6 +43,39 @@ static const platform::Registration<Interactive> interactiveType("Interactive", 
   t.operation("ResetAnim", &Interactive::ResetAnim);
 });
 
-void Interactive::Use(bool) { Used = true; }
+void Interactive::Use(bool) {
+  if (MethodUse != MethodUseEnum::Item) {
+    Used = true;
+    return;
+  }
+  // A full inventory leaves the item where it lies.
+  Item* item = object().getComponent<Item>();
+  if (item && item->TakeItem()) Used = true;
+}
 
 void Interactive::ResetAnim() { Used = false; }
+
+void Interactive::onObjectPointerDown() {
+  Waiting = 0;
+  IsPressed = true;
+}
+
+void Interactive::tick(float dt) {
+  if (IsPressed) Waiting += dt;
+}
+
+void Interactive::onObjectPointerUp() {
+  if (!IsPressed) return;
+  IsPressed = false;
+  if (tapCounts()) Use(false);
+}
+
+bool Interactive::tapCounts() const {
+  const bool touchInUse = FP_Controller::instance && FP_Controller::instance->playerInput &&
+                          FP_Controller::instance->playerInput->touchInUse();
+  if (!touchInUse || (FP_Lookpad::instance && FP_Lookpad::instance->IsDragged())) return false;
+  if (!(Waiting <= kLongestTap) || PlayerHead::playerDisabled()) return false;
+  const platform::Transform* head = PlayerHead::instance ? &PlayerHead::instance->transform() : nullptr;
+  if (!head && platform::Camera::main()) head = &platform::Camera::main()->transform();
+  return head && platform::distance(head->position(), transform().position()) <= kTapReach;
+}

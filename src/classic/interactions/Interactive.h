@@ -1,6 +1,7 @@
 // A usable object of the classic levels (door, drawer, switch, item, note, trap). Only what
-// the player's condition and the player head call so far: until the real object exists a
-// use only marks it used and a reset marks it unused.
+// the player's condition, the player head and the inventory call so far: until the real object
+// exists a use only marks it used (an item lying in the level is taken into the inventory),
+// a reset marks it unused, and a short touch tap within reach uses it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -34,8 +35,20 @@ class Interactive : public platform::Component {
   MethodUseEnum MethodUse = MethodUseEnum::PlayAnim;
   int RequiereItem = -1;  // item number that must be selected; -1 for none
   bool Used = false;
+  bool IsPressed = false;  // a touch is held on the object
+  float Waiting = 0;       // for this many seconds
 
   void Use(bool HardUse);
   bool IsUsed() const { return Used; }
   void ResetAnim();
+
+  void onObjectPointerDown() override;
+  void onObjectPointerUp() override;
+  void tick(float dt) override;
+
+ private:
+  static constexpr float kLongestTap = 0.3f;  // seconds
+  static constexpr float kTapReach = 2.0f;    // units from the player's head
+
+  bool tapCounts() const;
 };

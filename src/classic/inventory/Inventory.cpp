@@ -140,11 +140,17 @@ bool Inventory::chooseByKeys() {
 
 void Inventory::chooseByWheel(float turn) {
   const int count = static_cast<int>(Cells.size());
-  if (count == 0) return;
   const int current = cellIndex(ChoosedItem.get());
-  int next = 0;
-  if (current >= 0) next = turn > 0 ? (current + count - 1) % count : (current + 1) % count;
-  if (Cells[next]) ChooseItem(Cells[next].get());
+  // With none selected the first live cell; else the next live one that way, round the row.
+  const int step = current < 0 ? 1 : turn > 0 ? count - 1 : 1;
+  int next = current < 0 ? count - 1 : current;
+  for (int tried = 0; tried < count; ++tried) {
+    next = (next + step) % count;
+    if (Cells[next]) {
+      ChooseItem(Cells[next].get());
+      return;
+    }
+  }
 }
 
 void Inventory::playSound(const std::shared_ptr<platform::AudioClip>& clip) const {
