@@ -8,7 +8,10 @@
 #include "classic/inventory/Inventory.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/LevelLoader.h"
+#include "platform/data/LevelManager.h"
 #include "platform/data/Resources.h"
+#include "platform/kit/InputProvider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiFixture.h"
 
@@ -255,6 +258,38 @@ TEST_F(InventoryTest, ASecondInventoryLeavesTheFirstInCharge) {
   spawnTemplate("UI/Inventory");
   EXPECT_TRUE(t->log().contains("More than one Inventory"));
   EXPECT_EQ(Inventory::instance, &inventory);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's house: the key on the table, taken by a tap as a touch-screen player does.
+class SandboxHousePickupTest : public ::testing::Test, public ui_test::UiFixture {
+ protected:
+  SandboxHousePickupTest() : ui_test::UiFixture(true) {}
+};
+
+TEST_F(SandboxHousePickupTest, ATapTakesTheKeyIntoTheFirstCellAndItsNumberKeySelectsIt) {
+  ASSERT_TRUE(t->levels().readBuildList());
+  ASSERT_TRUE(t->levels().load("Sandbox_House"));
+  t.step();
+  SceneObject& player = *t->scene().find("Player");
+  player.getComponent<InputProvider>()->setTouchInUse(true);
+  player.transform().setPosition({-1.2f, 0.15f, -0.6f});  // in reach, the key left of the look pad
+  t.step(2);
+  SceneObject& key = *t->scene().find("Key_Back");
+  const Vec3 onScreen = Camera::main()->worldToScreenPoint(key.transform().position());
+  tap({onScreen.x, onScreen.y});
+  ASSERT_NE(Inventory::instance, nullptr);
+  Inventory& inventory = *Inventory::instance;
+  EXPECT_FALSE(key.activeSelf());
+  EXPECT_EQ(inventory.Cells[0]->ID(), 4);
+  EXPECT_EQ(inventory.Helper->Target->text, "ITEM_BackKey");
+  in.feedKey(Key::Digit1, true);
+  t.step();
+  EXPECT_EQ(inventory.ChoosedItem, inventory.Cells[0]);
+  for (const LogLine& line : t->log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 }  // namespace
