@@ -58,6 +58,7 @@ static std::string controls() {
                      "  Space                  jump\n"
                      "  Left Control           crouch, again to stand up\n"
                      "  Left Shift (held)      run\n"
+                     "  1 to 6, mouse wheel    choose an inventory cell (or click it with a free pointer)\n"
                      "  ") +
          platform::keyName(kFrameRateKey) + "                     show or hide the frame rate\n  " +
          platform::keyName(kFullscreenKey) + "                    full screen or window\n";
