@@ -5,7 +5,8 @@
 set -euo pipefail
 out=data/resources
 steps="$out/Sounds/Player"
-mkdir -p "$steps"
+inventory="$out/Sounds/Inventory"
+mkdir -p "$steps" "$inventory"
 
 # Footsteps: short filtered noise bursts; wood is lower and duller than tile.
 step() { sox -n -r 22050 -c 1 -C 0 "$1" synth 0.09 "$2" lowpass "$3" fade q 0.005 0.09 0.06 vol "$4"; }
@@ -15,3 +16,11 @@ step "$steps/tile_step_1.ogg" pinknoise 3500 0.5
 step "$steps/tile_step_2.ogg" pinknoise 2800 0.45
 sox -n -r 22050 -c 1 -C 0 "$steps/jump.ogg" synth 0.12 brownnoise lowpass 600 fade q 0.01 0.12 0.08 vol 0.6
 sox -n -r 22050 -c 1 -C 0 "$steps/land.ogg" synth 0.2 brownnoise lowpass 400 fade q 0.002 0.2 0.15 vol 0.9
+
+# The inventory: taking an item (a rustle and a click), choosing a cell (a tick), offering the
+# wrong item (a low double buzz).
+sox -n -r 22050 -c 1 -C 0 "$inventory/take.ogg" synth 0.16 pinknoise vol 0.5 lowpass 2500 fade q 0.01 0.16 0.1 \
+  : synth 0.04 sine 1400 fade q 0.002 0.04 0.03 vol 0.4
+sox -n -r 22050 -c 1 -C 0 "$inventory/choose.ogg" synth 0.05 sine 2200 fade q 0.002 0.05 0.04 vol 0.35
+sox -n -r 22050 -c 1 -C 0 "$inventory/wrong.ogg" synth 0.12 square 110 vol 0.35 lowpass 900 fade q 0.005 0.12 0.03 \
+  : synth 0.06 sine 0 : synth 0.12 square 98 vol 0.35 lowpass 900 fade q 0.005 0.12 0.03
