@@ -2,14 +2,12 @@
 
 #include "classic/inventory/Item.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/kit/InputProvider.h"
 #include "platform/render/Camera.h"
 #include "player/FP_Controller.h"
 #include "player/FP_Lookpad.h"
 #include "player/PlayerHead.h"
-
-#include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
 
 static const platform::EnumRegistration<MethodUseEnum> methodUseNames("MethodUseEnum", {
     {"PlayAnim", MethodUseEnum::PlayAnim},

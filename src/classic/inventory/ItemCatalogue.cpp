@@ -1,5 +1,7 @@
 #include "classic/inventory/ItemCatalogue.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -16,6 +18,14 @@ using platform::SceneObject;
 
 namespace {
 
+// Numbers the levels keep undefined: an object requiring one refuses every item until code
+// clears its requirement.
+constexpr int kLockNumbers[] = {19, 39, 59, 79};
+
+bool isLockNumber(int id) {
+  return std::find(std::begin(kLockNumbers), std::end(kLockNumbers), id) != std::end(kLockNumbers);
+}
+
 // Where each number was first defined, so a second definition can name the first.
 using Owners = std::map<int, std::string>;
 
@@ -30,6 +40,10 @@ bool admit(const Item& item, const std::string& file, Owners& owners, std::vecto
   if (item.QuantityUse == 0) mistake("QuantityUse", "an item can be used at least once");
   if (item.ID < 0) {
     mistake("ID", "item number " + std::to_string(item.ID) + " is negative; -1 marks a free cell");
+    return false;
+  }
+  if (isLockNumber(item.ID)) {
+    mistake("ID", "item number " + std::to_string(item.ID) + " is kept free as a lock that no item opens");
     return false;
   }
   auto [owner, isNew] = owners.emplace(item.ID, file);

@@ -18,9 +18,9 @@ namespace ItemCatalogue {
 inline constexpr std::string_view kFolder = "Database";
 
 // Builds each definition as a child of `holder` (inactive, so none of them runs) and returns
-// their Items in path order. A definition whose number is negative, or already another's, is
-// left out; one without an icon, a name key or a use is kept. Every mistake goes to `errors`,
-// naming the file and the field.
+// their Items in path order. A definition whose number is negative, a lock number (19, 39,
+// 59, 79) or already another's is left out; one without an icon, a name key or a use is kept.
+// Every mistake goes to `errors`, naming the file and the field.
 std::vector<Item*> load(platform::SceneObject& holder, std::vector<platform::LoadError>& errors);
 
 }  // namespace ItemCatalogue

@@ -268,6 +268,13 @@ namespace {
 class SandboxHousePickupTest : public ::testing::Test, public ui_test::UiFixture {
  protected:
   SandboxHousePickupTest() : ui_test::UiFixture(true) {}
+
+  // Whether one of the head's one-shot sound copies plays `clip`.
+  static bool playing(const std::shared_ptr<AudioClip>& clip) {
+    for (AudioSource* source : Camera::main()->object().getComponentsInChildren<AudioSource>())
+      if (source->clip == clip && source->isPlaying()) return true;
+    return false;
+  }
 };
 
 TEST_F(SandboxHousePickupTest, ATapTakesTheKeyIntoTheFirstCellAndItsNumberKeySelectsIt) {
@@ -286,9 +293,14 @@ TEST_F(SandboxHousePickupTest, ATapTakesTheKeyIntoTheFirstCellAndItsNumberKeySel
   EXPECT_FALSE(key.activeSelf());
   EXPECT_EQ(inventory.Cells[0]->ID(), 4);
   EXPECT_EQ(inventory.Helper->Target->text, "ITEM_BackKey");
+  EXPECT_TRUE(playing(inventory.TakeItemClip));
   in.feedKey(Key::Digit1, true);
   t.step();
   EXPECT_EQ(inventory.ChoosedItem, inventory.Cells[0]);
+  EXPECT_TRUE(playing(inventory.ChooseItemClip));
+  // A lock without a sound of its own refuses the key with the row's sound.
+  EXPECT_FALSE(inventory.UseRequiereItem(21, "MSG_B_Locked", nullptr));
+  EXPECT_TRUE(playing(inventory.WrongItemClip));
   for (const LogLine& line : t->log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 

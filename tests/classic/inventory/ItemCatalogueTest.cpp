@@ -96,6 +96,8 @@ TEST_F(CatalogueMistakeTest, EachMistakeNamesTheFileAndTheField) {
   const Case cases[] = {
       {R"("ID": -3, "ItemName": "ITEM_X", "Icon": "Icons/Key")",
        R"(field "Item.ID": item number -3 is negative; -1 marks a free cell)", false},
+      {R"("ID": 39, "ItemName": "ITEM_X", "Icon": "Icons/Key")",
+       R"(field "Item.ID": item number 39 is kept free as a lock that no item opens)", false},
       {R"("ID": 3, "ItemName": "ITEM_X")", R"(field "Item.Icon": an item needs an icon (a sprite resource path))", true},
       {R"("ID": 3, "ItemName": "", "Icon": "Icons/Key")", R"(field "Item.ItemName": an item needs the phrase key of its name)",
        true},
