@@ -16,6 +16,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/gl/FrameDrawer.h"
 #include "platform/render/gl/Picture.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/InputFeeder.h"
 #include "platform/window/Window.h"
 
@@ -55,7 +56,10 @@ class Session {
   platform::gl::FrameStats frame(float dt, float wallSeconds) {
     m_window.pumpEvents(m_feeder);
     m_engine.step(dt);
-    if (m_input.keyDown(kFrameRateKey)) m_drawer.setFrameRateShown(!m_drawer.frameRateShown());
+    if (m_input.keyDown(kFrameRateKey)) {
+      auto& ui = platform::UiSystem::current();
+      ui.setFrameRateShown(!ui.frameRateShown());
+    }
     if (m_input.keyDown(kFullscreenKey) && !m_window.offscreen()) m_window.setFullscreen(!m_window.fullscreen());
     applyCursor();
     keepListenerOnMainCamera(m_engine);

@@ -315,6 +315,7 @@ TEST_F(FP_ControllerTest, TrappedBodyAccumulatesGravityWithoutMoving) {
 
 TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
   auto& subtitles = t->scene().createObject("Subtitles").addComponent<Subtitles>();
+  subtitles.SubtitlesText = &subtitles.object().addComponent<RichTextLabel>();
   auto line = engine().resources().load<AudioClip>("Voice acting/Alan/Rus/P_A_WakeUp");
   ASSERT_NE(line, nullptr);
   struct Case {
@@ -327,7 +328,7 @@ TEST_F(FP_ControllerTest, SayPicksTheLanguageAndDoesNotRestartTheSameLine) {
     fp.Say(line);
     ASSERT_TRUE(fp.Mouth->isPlaying());
     EXPECT_NE(fp.Mouth->clip->assetPath().find(k.folder), std::string::npos) << fp.Mouth->clip->assetPath();
-    EXPECT_EQ(subtitles.lastLine, "P_A_WakeUp");
+    EXPECT_EQ(subtitles.SubtitlesText->text, "#P_A_WakeUp");  // shown, though the level has no table entry
   }
   t.stepSeconds(0.5f);
   float playedFor = fp.Mouth->time();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -27,10 +28,17 @@ namespace platform {
 
 struct TypeInfo;
 
+// A table asset whose keys a string field holds: `grimhold --check` looks every value up in it.
+struct KeyTable {
+  std::type_index asset = typeid(void);
+  std::string path;  // resource path of the table
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type;
   std::function<void*(void*)> address;  // from a pointer to the registered type
+  std::optional<KeyTable> keysOf;       // set by TypeBuilder::keysIn
 };
 
 struct OperationInfo {
@@ -210,6 +218,15 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     m_info.ownFields.push_back({std::move(name), &FieldTraits<M>::type(),
                                 [member](void* p) -> void* { return &(static_cast<T*>(p)->*member); }});
+    return *this;
+  }
+
+  // The field registered last (a string, or a list or array of them) holds keys of the table
+  // asset A at `tablePath`; the check reports a value the table lacks.
+  template <class A>
+  TypeBuilder& keysIn(std::string tablePath) {
+    if (m_info.ownFields.empty()) throw std::logic_error("keysIn follows the field it marks");
+    m_info.ownFields.back().keysOf = KeyTable{typeid(A), std::move(tablePath)};
     return *this;
   }
 

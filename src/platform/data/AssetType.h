@@ -40,6 +40,9 @@ struct AssetFormat {
   std::function<std::shared_ptr<T>(const AssetFile& file, std::vector<LoadError>& errors)> parse;
   // What `grimhold --check` does with each file; when unset the file is parsed.
   AssetCheck check;
+  // Tables of keys (phrases): whether a key is in the table, for fields marked with
+  // TypeBuilder::keysIn.
+  std::function<bool(const T& table, std::string_view key)> hasKey;
 };
 
 // A registered type, its parser taking any asset type.
@@ -50,6 +53,7 @@ struct AssetTypeInfo {
   std::string kind;
   std::function<std::shared_ptr<void>(const AssetFile& file, std::vector<LoadError>& errors)> parse;
   AssetCheck check;
+  std::function<bool(const void* table, std::string_view key)> hasKey;
 };
 
 // Every registered type, by C++ type, by JSON kind and by extension.
@@ -72,6 +76,10 @@ class AssetType {
       return std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(parse(file, errors)));
     };
     if (!info.check) info.check = [parse = info.parse](const AssetFile& file, std::vector<LoadError>& errors) { parse(file, errors); };
+    if (format.hasKey)
+      info.hasKey = [hasKey = std::move(format.hasKey)](const void* table, std::string_view key) {
+        return hasKey(*static_cast<const T*>(table), key);
+      };
     AssetTypes::add(std::move(info));
   }
 };

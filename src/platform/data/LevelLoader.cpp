@@ -361,13 +361,25 @@ struct LevelLoader::Build {
     }
   }
 
+  // A list or hook set again (a template copy's value overridden) is rebuilt: references and
+  // calls still waiting inside its old elements would be written to freed memory.
+  void forgetPendingInside(const Where& w) {
+    const std::string inside = w.field + "[";
+    auto within = [&](const Where& p) { return p.object == w.object && p.field.starts_with(inside); };
+    std::erase_if(refs, [&](const PendingRef& r) { return within(r.where); });
+    std::erase_if(hookCalls, [&](const PendingHookCall& h) { return within(h.where); });
+  }
+
   // Element by element, so that references and records inside are read and each mistake names its index.
   void readSequence(const FieldType& t, const json& v, void* address, const Where& w, const std::shared_ptr<Scope>& scope) {
     const bool isArray = t.kind == FieldKind::Array;
     if (!v.is_array()) return fail(w, std::string("expected ") + (isArray ? "an array" : "a list") + ", got " + jsonKind(v));
     if (isArray && v.size() != t.length)
       return fail(w, "expected an array of " + std::to_string(t.length) + " values, got " + std::to_string(v.size()));
-    if (!isArray) t.resize(address, v.size());
+    if (!isArray) {
+      forgetPendingInside(w);
+      t.resize(address, v.size());
+    }
     for (std::size_t i = 0; i < v.size(); ++i)
       readValue(*t.element, v[i], t.at(address, i), {w.file, w.object, w.field + "[" + std::to_string(i) + "]"}, scope);
   }
@@ -389,6 +401,7 @@ struct LevelLoader::Build {
 
   void readHook(const json& v, EventHook& hook, const Where& w, const std::shared_ptr<Scope>& scope) {
     if (!v.is_array()) return fail(w, "expected a list of calls, got " + std::string(jsonKind(v)));
+    forgetPendingInside(w);
     hook.calls.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
       Where cw{w.file, w.object, w.field + "[" + std::to_string(i) + "]"};

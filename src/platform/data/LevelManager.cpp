@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/DataCheck.h"
+#include "platform/data/KeyCheck.h"
 #include "platform/data/Resources.h"
 
 namespace platform {
@@ -159,15 +160,21 @@ std::vector<LoadError> LevelManager::checkAll() const {
     std::sort(files.begin(), files.end());
     return files;
   };
+  KeyCheck keys(m_engine.resources(), errors);
   for (const fs::path& file : jsonFilesUnder(root / "levels")) {
     auto doc = LevelLoader::parseFile(file, errors);
     std::vector<SceneObject*> roots;
-    if (doc && loader.buildLevel(*doc, file.string(), roots, errors)) scratch.discard(roots);
+    if (!doc || !loader.buildLevel(*doc, file.string(), roots, errors)) continue;
+    for (SceneObject* r : roots) keys.check(*r, file.string());
+    scratch.discard(roots);
   }
   for (const fs::path& file : jsonFilesUnder(root / "templates")) {
     // The name as written, not where a link leads: the loader refuses links out of the folder.
     std::string name = file.lexically_relative(root / "templates").replace_extension().generic_string();
-    if (SceneObject* r = loader.buildTemplate(name, nullptr, errors)) scratch.discard(*r);
+    if (SceneObject* r = loader.buildTemplate(name, nullptr, errors)) {
+      keys.check(*r, file.string());
+      scratch.discard(*r);
+    }
   }
   m_engine.resources().checkAll(errors);
   DataCheck::runAll(errors);

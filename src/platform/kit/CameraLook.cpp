@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -78,12 +79,19 @@ void CameraLook::setCursorCaptured(bool captured) {
   input.setCursorVisible(!captured);
 }
 
+// A click on the interface works the interface (an options panel's slider), not the view.
+bool CameraLook::overWidget(Vec2 screen) {
+  UiSystem* ui = UiSystem::find();
+  return ui && !ui->hitTest(screen).empty();
+}
+
 // With mouse and keyboard the player can take the pointer out of the window and back.
 void CameraLook::keepCursor() {
   if (!capturesCursor() || !escapeFreesCursor) return;
   const Input& input = engine().system<Input>();
   if (input.keyDown(Key::Escape)) setCursorCaptured(false);
-  else if (!input.cursorLocked() && input.mouseButtonDown(MouseButton::Left)) setCursorCaptured(true);
+  else if (!input.cursorLocked() && input.mouseButtonDown(MouseButton::Left) && !overWidget(input.mousePosition()))
+    setCursorCaptured(true);
 }
 
 void CameraLook::tick(float dt) {

@@ -23,7 +23,7 @@ class CameraLook : public Component {
   float maximumPitch = 85;
   float smoothTime = 0.05f;  // seconds to catch up with the look input; 0 turns at once
   bool lockCursor = true;    // with mouse and keyboard
-  bool escapeFreesCursor = true;  // Escape gives the pointer back; a click takes it again
+  bool escapeFreesCursor = true;  // Escape gives the pointer back; a click off the interface takes it again
 
   float yaw() const { return m_yaw; }  // degrees, above -180 up to 180
   float pitch() const { return m_pitch; }
@@ -40,6 +40,7 @@ class CameraLook : public Component {
   // With mouse and keyboard the view holds the pointer.
   bool capturesCursor() const;
   void keepCursor();
+  static bool overWidget(Vec2 screen);
   void setCursorCaptured(bool captured);
   void bob(float dt);
   void step();

@@ -16,11 +16,19 @@ static const Registration<Slider> sliderType("Slider", [](auto& t) {
   t.field("value", &Slider::value);
   t.field("wholeNumbers", &Slider::wholeNumbers);
   t.field("onValueChanged", &Slider::onValueChanged);
+  t.field("fill", &Slider::fill);
   t.operation("SetValue", &Slider::setValue);
 });
 
 // Level data may hold a value outside the range; it is brought inside without a notice.
-void Slider::onCreate() { value = constrained(value); }
+void Slider::onCreate() {
+  value = constrained(value);
+  showValue();
+}
+
+void Slider::showValue() {
+  if (fill) fill->setFillAmount(normalizedValue());
+}
 
 float Slider::constrained(float v) const {
   if (!std::isfinite(v)) return value;
@@ -33,10 +41,14 @@ void Slider::setValue(float newValue) {
   float v = constrained(newValue);
   if (v == value) return;
   value = v;
+  showValue();
   onValueChanged.invoke(HookArg{v});
 }
 
-void Slider::setValueWithoutNotify(float newValue) { value = constrained(newValue); }
+void Slider::setValueWithoutNotify(float newValue) {
+  value = constrained(newValue);
+  showValue();
+}
 
 float Slider::normalizedValue() const {
   float span = maxValue - minValue;

@@ -1,9 +1,11 @@
 // A slider (sensitivity, music and effects volume, brightness): pressing or dragging along
 // it sets the value between `minValue` (left) and `maxValue` (right); every change runs
-// `onValueChanged` with the new value (a float for dynamic calls).
+// `onValueChanged` with the new value (a float for dynamic calls). A fill image, when given,
+// shows the value.
 #pragma once
 
 #include "platform/core/EventHook.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 
 namespace platform {
@@ -15,6 +17,7 @@ class Slider : public Selectable {
   float value = 0;
   bool wholeNumbers = false;
   EventHook onValueChanged;
+  Ref<Image> fill;  // may be absent: its fill amount shows where the value sits in the range
 
   // Clamped to the range (and rounded with whole numbers); runs onValueChanged on a change.
   void setValue(float newValue);
@@ -30,6 +33,7 @@ class Slider : public Selectable {
 
  private:
   float constrained(float v) const;
+  void showValue();
   void setFromPointer(Vec2 screen);
 };
 

@@ -54,6 +54,11 @@ class UiSystem : public Subsystem {
   // Gives the keyboard to a field (null: to none); the previous one loses it.
   void focus(InputField* field);
 
+  // Whether the front end draws its frame-rate display over the interface (an option the
+  // player sets, so it lives with the interface rather than with the drawing).
+  bool frameRateShown() const { return m_frameRateShown; }
+  void setFrameRateShown(bool shown) { m_frameRateShown = shown; }
+
  private:
   void typeIntoFocused();
 
@@ -61,6 +66,7 @@ class UiSystem : public Subsystem {
   Ref<InputField> m_focused;
   ComponentList<Canvas> m_canvases;
   ComponentList<Graphic> m_graphics;
+  bool m_frameRateShown = true;
 };
 
 }  // namespace platform

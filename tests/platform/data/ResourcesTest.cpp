@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // An asset type the engine does not have, registered here the way a new kind registers next
-// to its definition: a phrase table, one "key|phrase" a line.
+// to its definition: a toy phrase table, one "key|phrase" a line, under an extension of its
+// own so that it and the game's phrase table (.txt) never read each other's files.
 struct PhraseTable {
   std::string path;
   std::map<std::string, std::string, std::less<>> phrases;
@@ -43,7 +44,7 @@ std::shared_ptr<PhraseTable> readPhrases(const AssetFile& file, std::vector<Load
   return table;
 }
 
-const AssetType<PhraseTable> phraseTableAsset({.name = "PhraseTable", .extensions = {".txt"}, .parse = readPhrases});
+const AssetType<PhraseTable> phraseTableAsset({.name = "PhraseTable", .extensions = {".lines"}, .parse = readPhrases});
 
 class Greeter : public Component {
  public:
@@ -66,8 +67,8 @@ TEST(ResourcesTest, PathsWithoutExtensionAreFound) {
 
 TEST(ResourcesTest, OneLoadOfATypeAndPathIsSharedUntilATrimFindsItUnused) {
   TestEngine t;
-  t.writeData("resources/Phrases/Greetings.txt", "hello|Hello there\nbye|Farewell");
-  t.writeData("resources/Phrases/Curses.txt", "drat|Drat");
+  t.writeData("resources/Phrases/Greetings.lines", "hello|Hello there\nbye|Farewell");
+  t.writeData("resources/Phrases/Curses.lines", "drat|Drat");
   auto& r = t->resources();
   auto greetings = r.load<PhraseTable>("Phrases/Greetings");
   ASSERT_NE(greetings, nullptr);
@@ -86,14 +87,14 @@ TEST(ResourcesTest, OneLoadOfATypeAndPathIsSharedUntilATrimFindsItUnused) {
 
 TEST(ResourcesTest, ABrokenAssetNamesItsFileAndPlaceOnceAndIsReadAgainAfterATrim) {
   TestEngine t;
-  t.writeData("resources/Phrases/Bad.txt", "hello|Hello\nno bar here");
+  t.writeData("resources/Phrases/Bad.lines", "hello|Hello\nno bar here");
   auto& r = t->resources();
   EXPECT_EQ(r.load<PhraseTable>("Phrases/Bad"), nullptr);
   EXPECT_EQ(r.load<PhraseTable>("Phrases/Bad"), nullptr);
   ASSERT_EQ(t->log().lines().size(), 1u);
-  EXPECT_EQ(t->log().lines()[0].text, (t.dataRoot() / "resources/Phrases/Bad.txt").string() + ", field \"line 2\": expected key|phrase");
+  EXPECT_EQ(t->log().lines()[0].text, (t.dataRoot() / "resources/Phrases/Bad.lines").string() + ", field \"line 2\": expected key|phrase");
 
-  t.writeData("resources/Phrases/Bad.txt", "hello|Hello");
+  t.writeData("resources/Phrases/Bad.lines", "hello|Hello");
   r.trim();
   EXPECT_NE(r.load<PhraseTable>("Phrases/Bad"), nullptr);
 }
@@ -104,13 +105,13 @@ TEST(ResourcesTest, MissingFilesAreReportedUnlessAllowed) {
   EXPECT_EQ(r.loadIfPresent<PhraseTable>("Phrases/None"), nullptr);
   EXPECT_TRUE(t->log().lines().empty());
   EXPECT_EQ(r.load<PhraseTable>("Phrases/None"), nullptr);
-  EXPECT_TRUE(t->log().contains("PhraseTable \"Phrases/None\": no .txt file under " + r.root().string()));
+  EXPECT_TRUE(t->log().contains("PhraseTable \"Phrases/None\": no .lines file under " + r.root().string()));
 }
 
 TEST(ResourcesTest, AssetFieldsOfLevelDataLoadThroughTheLoader) {
   TestEngine t;
   t.writeLevelList({"Hall", "Broken"});
-  t.writeData("resources/Phrases/Greetings.txt", "hello|Hello there");
+  t.writeData("resources/Phrases/Greetings.lines", "hello|Hello there");
   t.writeData("levels/Hall.json", R"({"objects": [{"name": "Host", "components": [{"type": "Test.Greeter", "phrases": "Phrases/Greetings"}]}]})");
   t.writeData("levels/Broken.json", R"({"objects": [{"name": "Host", "components": [{"type": "Test.Greeter", "phrases": "Phrases/Gone"}]}]})");
   t->levels().readBuildList();
@@ -121,15 +122,15 @@ TEST(ResourcesTest, AssetFieldsOfLevelDataLoadThroughTheLoader) {
 
   EXPECT_FALSE(t->levels().load("Broken"));
   EXPECT_TRUE(t->log().contains((t.dataRoot() / "levels/Broken.json").string() +
-                                ": object \"Host\", field \"Test.Greeter.phrases\": PhraseTable \"Phrases/Gone\": no .txt file under " +
+                                ": object \"Host\", field \"Test.Greeter.phrases\": PhraseTable \"Phrases/Gone\": no .lines file under " +
                                 t->resources().root().string()));
 }
 
 TEST(ResourcesTest, ALevelChangeDropsTheAssetsOnlyTheOldLevelHeld) {
   TestEngine t;
   t.writeLevelList({"First", "Second"});
-  t.writeData("resources/Phrases/A.txt", "a|A");
-  t.writeData("resources/Phrases/B.txt", "b|B");
+  t.writeData("resources/Phrases/A.lines", "a|A");
+  t.writeData("resources/Phrases/B.lines", "b|B");
   t.writeData("levels/First.json", R"({"objects": [{"name": "Host", "components": [{"type": "Test.Greeter", "phrases": "Phrases/A"}]},
     {"name": "Keeper", "persistent": true, "components": [{"type": "Test.Greeter", "phrases": "Phrases/B"}]}]})");
   t.writeData("levels/Second.json", R"({"objects": [{"name": "Host", "components": [{"type": "Test.Greeter", "phrases": "Phrases/B"}]}]})");
@@ -162,8 +163,8 @@ TEST(ResourcesTest, WorkAskedForBeforeTheWorkerReachesItIsMadeAtOnce) {
 
 TEST(ResourcesTest, CheckRunsTheCheckOfEachFilesType) {
   TestEngine t;
-  t.writeData("resources/Phrases/Good.txt", "hello|Hello");
-  t.writeData("resources/Phrases/Bad.txt", "|Nameless");
+  t.writeData("resources/Phrases/Good.lines", "hello|Hello");
+  t.writeData("resources/Phrases/Bad.lines", "|Nameless");
   t.writeData("resources/Database/Key.json", R"({"name": "Key"})");
   t.writeData("resources/Odd/Thing.json", R"({"kind": "Spaceship"})");
   std::vector<LoadError> errors;
@@ -172,7 +173,7 @@ TEST(ResourcesTest, CheckRunsTheCheckOfEachFilesType) {
   for (auto& e : errors) texts.push_back(e.text());
   const fs::path root = t->resources().root();
   EXPECT_EQ(texts, (std::vector<std::string>{(root / "Odd/Thing.json").string() + ", field \"kind\": unknown asset kind \"Spaceship\"",
-                                             (root / "Phrases/Bad.txt").string() + ", field \"line 1\": expected key|phrase"}));
+                                             (root / "Phrases/Bad.lines").string() + ", field \"line 1\": expected key|phrase"}));
 }
 
 TEST(ResourcesTest, PathsLeadingOutsideTheRootAreRefused) {
@@ -186,9 +187,9 @@ TEST(ResourcesTest, PathsLeadingOutsideTheRootAreRefused) {
     EXPECT_EQ(Resources::isSafePath(c.path), c.safe) << c.path;
 
   TestEngine t;
-  t.writeData("outside.txt", "secret|Secret");
-  t.writeData("resources/keep.txt", "fine|Fine");
-  fs::create_symlink(t.dataRoot() / "outside.txt", t.dataRoot() / "resources" / "link.txt");
+  t.writeData("outside.lines", "secret|Secret");
+  t.writeData("resources/keep.lines", "fine|Fine");
+  fs::create_symlink(t.dataRoot() / "outside.lines", t.dataRoot() / "resources" / "link.lines");
   EXPECT_EQ(t->resources().loadText("keep"), "fine|Fine");
   EXPECT_FALSE(t->resources().loadText("link"));
   EXPECT_FALSE(t->resources().loadText("../outside"));

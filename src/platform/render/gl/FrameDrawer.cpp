@@ -1,5 +1,7 @@
 #include "platform/render/gl/FrameDrawer.h"
 
+#include "platform/ui/UiSystem.h"
+
 namespace platform::gl {
 
 namespace {
@@ -20,7 +22,7 @@ FrameStats FrameDrawer::draw(int width, int height, float realSeconds) {
   stats.scene = m_scene.draw(width, height);
   m_interface.begin(width, height);
   m_widgets.queue();
-  if (m_showFrameRate) queueFrameRate(width, height);
+  if (UiSystem::current().frameRateShown()) queueFrameRate(width, height);
   stats.interfaceDrawCalls = m_interface.end();
   m_sprites.forgetUnused();
   return stats;

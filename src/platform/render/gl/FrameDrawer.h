@@ -1,5 +1,6 @@
 // Everything the window shows in one frame: the level from its main camera, the interface
-// over it and, while switched on, the frame-rate display in the top-right corner.
+// over it and, while the interface asks for it (UiSystem::frameRateShown), the frame-rate
+// display in the top-right corner.
 #pragma once
 
 #include <filesystem>
@@ -30,9 +31,6 @@ class FrameDrawer {
   // Draws into the bound framebuffer; `realSeconds` is how long the last frame took.
   FrameStats draw(int width, int height, float realSeconds);
 
-  bool frameRateShown() const { return m_showFrameRate; }
-  void setFrameRateShown(bool shown) { m_showFrameRate = shown; }
-
  private:
   void queueFrameRate(int width, int height);
 
@@ -42,7 +40,6 @@ class FrameDrawer {
   InterfaceRenderer m_interface;
   InterfaceDrawer m_widgets;
   FrameRateCounter m_frameRate;
-  bool m_showFrameRate = true;
 };
 
 }  // namespace platform::gl
