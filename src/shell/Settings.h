@@ -2,7 +2,7 @@
 // (frame-rate display, subtitles, brightness, the language of every interface text), the
 // handlers the options panel calls, the classic levels' phrase lookup, and the level-flow
 // shortcuts of the win, lose and pause windows. Every preference key the game uses, with its
-// type and default, is listed in docs/preferences.md.
+// type and default, is in shell/PreferenceKeys.h.
 #pragma once
 
 #include <memory>
