@@ -577,3 +577,31 @@ TEST_F(LevelLoaderTest, CopyOfALiveObjectRemapsInnerReferencesAndKeepsOuterOnes)
 }
 
 }  // namespace
+
+namespace {
+
+// A copy that sets a list or a hook its template already set rebuilds it: what the template
+// had left to resolve in the old elements must not be written to them.
+TEST_F(TemplateLoadTest, ACopyOverridingAListOrHookOfItsTemplateGetsItsOwnValues) {
+  t.writeData("templates/Rack.json", R"({"name": "Rack", "components": [{"type": "Test.Probe",
+      "list": ["Rack/Shelf"], "notes": [{"where": "Rack/Shelf"}],
+      "onFire": [{"target": "Rack", "component": "Test.Probe", "call": "Fire"}]}],
+      "children": [{"name": "Shelf"}]})");
+  ASSERT_TRUE(loadLevel("First", R"({"objects": [{"name": "Lamp", "components": [{"type": "Test.Probe"}]},
+      {"template": "Rack", "name": "Copy", "components": [{"type": "Test.Probe", "list": ["Lamp", "Copy", "Lamp"],
+        "notes": [{"text": "a"}, {"text": "b"}, {"where": "Lamp"}],
+        "onFire": [{"target": "Lamp", "component": "Test.Probe", "call": "Fire"}, {"target": "Copy", "component": "Test.Probe", "call": "Fire"}]}]}]})"))
+      << logText();
+  Probe& copy = probeOn("Copy");
+  SceneObject* lamp = t->scene().find("Lamp");
+  ASSERT_EQ(copy.list.size(), 3u);
+  EXPECT_EQ(copy.list[0].get(), lamp);
+  EXPECT_EQ(copy.list[1].get(), &copy.object());
+  ASSERT_EQ(copy.notes.size(), 3u);
+  EXPECT_EQ(copy.notes[0].where.get(), nullptr);
+  EXPECT_EQ(copy.notes[2].where.get(), lamp);
+  ASSERT_EQ(copy.onFire.calls.size(), 2u);
+  EXPECT_EQ(copy.onFire.calls[0].target.get(), lamp);
+}
+
+}  // namespace
