@@ -9,6 +9,9 @@
 #include "platform/input/Input.h"
 #include "platform/kit/CameraLook.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -192,6 +195,30 @@ TEST_F(CameraLookTest, EscapeFreesThePointerAndAClickTakesItBack) {
   t.step();
   EXPECT_TRUE(in.cursorLocked());
   EXPECT_FALSE(in.cursorVisible());
+}
+
+TEST_F(CameraLookTest, AClickOnTheInterfaceLeavesThePointerFree) {
+  SceneObject& canvas = t->scene().createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  SceneObject& button = t->scene().createObject("Button", &canvas);
+  auto& rect = button.addComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+  rect.sizeDelta = {200, 100};
+  button.addComponent<Image>();
+  Input& in = Input::current();
+  in.feedKey(Key::Escape, true);
+  t.step();
+  in.feedKey(Key::Escape, false);
+  in.feedMouseMotion({50, 50}, {});
+  in.feedMouseButton(MouseButton::Left, true);
+  t.step();
+  EXPECT_FALSE(in.cursorLocked());  // the widget took the click
+  in.feedMouseButton(MouseButton::Left, false);
+  in.feedMouseMotion({900, 600}, {});
+  t.step();
+  in.feedMouseButton(MouseButton::Left, true);
+  t.step();
+  EXPECT_TRUE(in.cursorLocked());
 }
 
 TEST_F(CameraLookTest, MissingJumpAndLandClipsAreSilent) {

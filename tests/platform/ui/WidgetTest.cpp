@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/ActiveSwitch.h"
+
 #include <cmath>
 
 #include "platform/core/TypeRegistry.h"
@@ -176,6 +178,33 @@ TEST_F(WidgetTest, InputFieldRulesApplyToTextSetByCode) {
   field->characterLimit = 0;
   field->type("\n\t!");
   EXPECT_EQ(field->text, "Ко!");
+}
+
+TEST_F(WidgetTest, FillAndCheckmarkShowTheValueAndASwitchShowsAPanel) {
+  Image& fill = image(*t->scene().find("Canvas/Volume"), "Fill", {{100, 100}, {500, 140}});
+  fill.hitTestable = false;
+  fill.fillMethod = FillMethod::Horizontal;
+  slider->fill = &fill;
+  slider->setValueWithoutNotify(5);
+  EXPECT_FLOAT_EQ(fill.fillAmount, 0.5f);
+  fingerDown(0, {100 + 400 * 0.8f, 120});
+  fingerUp(0, {100 + 400 * 0.8f, 120});
+  EXPECT_FLOAT_EQ(fill.fillAmount, 0.8f);
+
+  Image& check = image(*t->scene().find("Canvas/Subtitles"), "Check", {{110, 210}, {130, 230}});
+  check.hitTestable = false;
+  toggle->checkmark = &check;
+  toggle->setOnWithoutNotify(true);
+  EXPECT_TRUE(check.enabled());
+  tap({120, 220});
+  EXPECT_FALSE(check.enabled());
+
+  SceneObject& panel = *t->scene().find("Canvas/Code");
+  auto& switcher = panel.addComponent<ActiveSwitch>();
+  switcher.toggle();
+  EXPECT_FALSE(panel.activeSelf());
+  switcher.setActive(true);  // it answers while its object is hidden
+  EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST(RichTextLabelTest, PlainTextDropsTheMarkupOnly) {
