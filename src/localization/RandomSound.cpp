@@ -34,8 +34,10 @@ void RandomSound::playRandomClip() {
   platform::SceneObject* copy = platform::spawnTemplate(SoundPrefab, &object());
   NewSound* sound = copy ? copy->getComponent<NewSound>() : nullptr;
   if (!sound) {
-    platform::engine().log().error("RandomSound on \"" + object().path() + "\": template \"" + SoundPrefab +
-                                   "\" carries no NewSound");
+    if (!m_reported)  // once: the next draw would only say it again
+      platform::engine().log().error("RandomSound on \"" + object().path() + "\": template \"" + SoundPrefab +
+                                     "\" carries no NewSound");
+    m_reported = true;
     if (copy) platform::engine().scene().destroy(*copy);
     return;
   }

@@ -24,4 +24,5 @@ class RandomSound : public platform::Component {
  private:
   void drawNextPlay();
   void playRandomClip();
+  bool m_reported = false;
 };

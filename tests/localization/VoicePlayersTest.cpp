@@ -105,6 +105,12 @@ TEST(VoicePlayersTest, RandomSoundSpawnsOneShotsAndNothingWithoutClips) {
   auto* played = creaks.transform().children()[0]->object().getComponent<AudioSource>();
   ASSERT_NE(played, nullptr);
   EXPECT_TRUE(played->isPlaying());
+
+  random.SoundPrefab = "Sounds/Missing";  // reported once, however often it comes round
+  t.stepSeconds(10.0f);
+  std::size_t reports = 0;
+  for (const auto& line : t->log().lines()) reports += line.text.find("carries no NewSound") != std::string::npos;
+  EXPECT_EQ(reports, 1u);
 }
 
 TEST(VoicePlayersTest, AudioListPlaysOnlyEntriesThatExist) {
