@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/data/LevelLoader.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/PreferenceStore.h"
 #include "platform/data/Resources.h"
 #include "platform/kit/InputProvider.h"
 #include "platform/render/Camera.h"
@@ -278,6 +279,7 @@ class SandboxHousePickupTest : public ::testing::Test, public ui_test::UiFixture
 };
 
 TEST_F(SandboxHousePickupTest, ATapTakesTheKeyIntoTheFirstCellAndItsNumberKeySelectsIt) {
+  t->preferences().setInt("LanguageNum", 0);
   ASSERT_TRUE(t->levels().readBuildList());
   ASSERT_TRUE(t->levels().load("Sandbox_House"));
   t.step();
@@ -292,7 +294,7 @@ TEST_F(SandboxHousePickupTest, ATapTakesTheKeyIntoTheFirstCellAndItsNumberKeySel
   Inventory& inventory = *Inventory::instance;
   EXPECT_FALSE(key.activeSelf());
   EXPECT_EQ(inventory.Cells[0]->ID(), 4);
-  EXPECT_EQ(inventory.Helper->Target->text, "ITEM_BackKey");
+  EXPECT_EQ(inventory.Helper->Target->text, "Ключ от задней двери");  // the house's options start in Russian
   EXPECT_TRUE(playing(inventory.TakeItemClip));
   in.feedKey(Key::Digit1, true);
   t.step();
