@@ -34,7 +34,8 @@ const char* usage() {
          "  --screenshot FILE     draw offscreen and write a PNG after the last frame\n"
          "  --fullscreen, --width W, --height H   window settings\n"
          "  --check               validate every level, template and asset under the data folder\n"
-         "                        (reads and writes no preference or save file)\n";
+         "                        (reads and writes no preference or save file)\n"
+         "  --check-save FILE     print what a save file holds, or where it is damaged\n";
 }
 
 // The level names of the level list, or a sentence on why there are none.
@@ -135,6 +136,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
     else if (arg == "--prefs") { if (!path(cl.prefsFile)) return std::nullopt; }
     else if (arg == "--data") { if (!path(cl.dataDir)) return std::nullopt; }
     else if (arg == "--screenshot") { if (!path(cl.screenshot)) return std::nullopt; }
+    else if (arg == "--check-save") { if (!path(cl.checkSave)) return std::nullopt; }
     else if (arg == "--frames") {
       long n = 0;
       if (!number(n)) return std::nullopt;

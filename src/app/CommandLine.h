@@ -22,6 +22,7 @@ struct CommandLine {
   std::filesystem::path prefsFile;
   std::filesystem::path dataDir;     // empty until resolveDataFolder: not given
   std::filesystem::path screenshot;
+  std::filesystem::path checkSave;   // --check-save: print this save file and stop
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/HeadlessRun.h"
+#include "app/SaveInspector.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (!cl->checkSave.empty()) return app::runCheckSave(cl->checkSave);
     if (cl->check) return app::runCheck(*cl);
     if (cl->headless && cl->screenshot.empty()) return app::runHeadless(*cl);
     return app::runWindowed(*cl);

@@ -1,0 +1,24 @@
+// The save service as the rest of the game reaches it (ServiceLocator::Get<ISaveSystem>()).
+#pragma once
+
+#include "platform/core/Event.h"
+#include "services/IService.h"
+
+namespace Grimhold::SavingSystem {
+
+class SaveableMonobehaviour;
+
+class ISaveSystem : public Velmora::ServiceLocator::IService {
+ public:
+  // Raised after a save reached the file (never after a failed one).
+  virtual platform::Event<>& OnDataSaved() = 0;
+  // Raised after a load pushed every value back.
+  virtual platform::Event<>& OnDataLoaded() = 0;
+  // Whether the file was written.
+  virtual bool Save() = 0;
+  virtual void Load() = 0;
+  virtual void SaveObject(SaveableMonobehaviour& target) = 0;
+  virtual void LoadObject(SaveableMonobehaviour& target) = 0;
+};
+
+}  // namespace Grimhold::SavingSystem
