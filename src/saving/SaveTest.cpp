@@ -1,0 +1,34 @@
+#include "saving/SaveTest.h"
+
+#include "platform/core/Engine.h"
+#include "saving/ISaveSystem.h"
+#include "services/ServiceLocator.h"
+
+namespace Grimhold::SavingSystem {
+
+void SaveTest::describe(platform::TypeBuilder<SaveTest>& t) {
+  t.base<SaveableMonobehaviour>();
+  t.field("floatValue", &SaveTest::floatValue);
+  t.field("doubleValue", &SaveTest::doubleValue);
+  t.field("intValue", &SaveTest::intValue);
+  t.field("uintValue", &SaveTest::uintValue);
+  t.field("longValue", &SaveTest::longValue);
+  t.field("ulongValue", &SaveTest::ulongValue);
+  t.field("boolValue", &SaveTest::boolValue);
+  t.field("charValue", &SaveTest::charValue);
+  t.field("vectorValue", &SaveTest::vectorValue);
+  t.operation("Save", &SaveTest::Save);
+  t.operation("Load", &SaveTest::Load);
+}
+
+static const platform::Registration<SaveTest> saveTestType("Grimhold.SavingSystem.SaveTest");
+
+void SaveTest::Save() {
+  if (auto* s = Velmora::ServiceLocator::ServiceLocator::Get<ISaveSystem>()) s->Save();
+}
+
+void SaveTest::Load() {
+  if (auto* s = Velmora::ServiceLocator::ServiceLocator::Get<ISaveSystem>()) s->Load();
+}
+
+}  // namespace Grimhold::SavingSystem
