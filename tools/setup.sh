@@ -15,6 +15,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  mono-mcs mono-runtime
   xdg-utils
 )
 

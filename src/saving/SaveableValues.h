@@ -25,9 +25,8 @@ struct SaveableString : SaveableBase<std::string> {};
 
 struct SaveableVector2 : SaveableBase<platform::Vec2> {};
 struct SaveableVector3 : SaveableBase<platform::Vec3> {};
-struct SaveableQuaternion : SaveableBase<platform::Quat> {
-  operator platform::Quat() const { return Value; }
-};
+// Converts to its rotation through the base's conversion to its value.
+struct SaveableQuaternion : SaveableBase<platform::Quat> {};
 
 inline platform::Vec2 operator*(const SaveableVector2& v, float k) { return v.Value * k; }
 inline platform::Vec2 operator*(float k, const SaveableVector2& v) { return v.Value * k; }

@@ -184,7 +184,7 @@ TEST_F(SaveSystemTest, ADamagedFileIsReportedAndLoadsNothing) {
   saves->Load();
   t.step(2);
   EXPECT_TRUE(logged("[StandaloneFileManager.LoadFile] Error occured while loading file at path: '" +
-                     SaveSystem::SaveFilePath() + "'. Error: 'offset 24: truncated: a string needs 231 bytes, 16 left'"));
+                     SaveSystem::SaveFilePath() + "'. Error: 'offset 24: truncated: a class name needs 231 bytes, 16 left'"));
   EXPECT_EQ(tester().intValue.Value, -7);
 }
 

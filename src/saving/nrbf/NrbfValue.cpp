@@ -16,6 +16,17 @@ const ArrayObject* Value::array() const {
   return p ? p->get() : nullptr;
 }
 
+bool TypeSpec::operator==(const TypeSpec& o) const {
+  if (kind != o.kind) return false;
+  switch (kind) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: return primitive == o.primitive;
+    case BinaryType::SystemClass: return className == o.className;
+    case BinaryType::Class: return className == o.className && library == o.library;
+    default: return true;
+  }
+}
+
 const Member* ClassObject::member(const std::string& memberName) const {
   for (const Member& m : members)
     if (m.name == memberName) return &m;

@@ -37,7 +37,8 @@ struct TypeSpec {
     return {BinaryType::Class, {}, std::move(name), std::move(library)};
   }
   static TypeSpec primitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
-  bool operator==(const TypeSpec&) const = default;
+  // Only what the kind uses is compared.
+  bool operator==(const TypeSpec& o) const;
 };
 
 // A primitive as its type number and value. Char is one UTF-16 unit; Decimal is its text;
