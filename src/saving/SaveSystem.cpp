@@ -61,7 +61,12 @@ void SaveSystem::Start() {
 }
 
 void SaveSystem::subscribeLevel() {
-  for (SaveableMonobehaviour* c : levelComponents()) c->SubscribeForSaving(*this);
+  std::unordered_set<std::uint64_t> current;
+  for (SaveableMonobehaviour* c : levelComponents()) {
+    if (!m_subscribed.count(c->creationOrder())) c->SubscribeForSaving(*this);
+    current.insert(c->creationOrder());
+  }
+  m_subscribed = std::move(current);
 }
 
 void SaveSystem::OnLevelLoaded(const std::string&) {
@@ -111,8 +116,8 @@ void SaveSystem::Load() {
 void SaveSystem::reload() {
   m_reloadPending = false;
   m_onDataLoaded.clear();
+  subscribeLevel();
   const std::vector<SaveableMonobehaviour*> components = levelComponents();
-  for (SaveableMonobehaviour* c : components) c->SubscribeForSaving(*this);
   m_dataDictionary = m_loadedStore ? std::move(*m_loadedStore) : SaveStore{};
   m_loadedStore.reset();
   for (SaveableMonobehaviour* c : components) LoadObject(*c);

@@ -5,8 +5,10 @@
 // every level that loads are subscribed, whichever way it was entered.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
@@ -71,6 +73,9 @@ class SaveSystem : public ISaveSystem {
   bool m_reloadPending = false;
   std::optional<SaveStore> m_loadedStore;
   platform::Engine* m_subscribedTo = nullptr;
+  // Components already subscribed (by creation order), so that a level holding the bootstrapper
+  // is not subscribed twice: once by Start and once by its own loaded notification.
+  std::unordered_set<std::uint64_t> m_subscribed;
 };
 
 }  // namespace Grimhold::SavingSystem

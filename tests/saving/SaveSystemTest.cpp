@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/AppServices.h"
 #include "platform/data/LevelManager.h"
+#include "saving/SaveEvent.h"
 #include "saving/SaveTest.h"
 #include "saving/SaveableObject.h"
 #include "saving/files/SaveFileFormat.h"
@@ -215,6 +216,26 @@ TEST_F(SaveSystemTest, ASaveableObjectDestroyedKeepsItsLastStateInTheStore) {
   saves->Load();
   t.step(2);
   EXPECT_EQ(crate().getComponent<SaveableObject>(), nullptr);  // the component goes, the object stays
+}
+
+}  // namespace
+
+namespace {
+
+// Each of the crate's hooks is attached once although its level also holds the bootstrapper,
+// which starts the save service while the level is loading.
+TEST_F(SaveSystemTest, ALevelHoldingTheBootstrapperIsSubscribedOnce) {
+  EXPECT_EQ(crate().getComponent<SaveableObject>()->saveableParameters.Position.OnBeforeDataSaved.subscriberCount(), 1u);
+  EXPECT_EQ(saves->OnDataLoaded().subscriberCount(), 1u);
+}
+
+TEST(SaveEventWithoutServices, ReportsTheMissingServiceAndGoesOn) {
+  testing_support::TestEngine t;
+  auto& hook = t->scene().createObject("Hooks").addComponent<SaveEvent>();
+  hook.Save();
+  hook.Load();
+  EXPECT_TRUE(t->log().contains("[SaveEvent.Save] There is no save service"));
+  EXPECT_TRUE(t->log().contains("[SaveEvent.Load] There is no save service"));
 }
 
 }  // namespace
