@@ -1,6 +1,6 @@
 // The save file with 5,000 saveable values: a save (the walk, the encoding and the safe write
-// with its flushes), the encoding alone, reading the file back into a store, and pushing the
-// stored forms back into the values.
+// with its flushes), the encoding alone, reading the file back into a store, the decoding
+// alone, and pushing the stored forms back into the values.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "saving/SaveTest.h"
 #include "saving/files/SaveFileFormat.h"
 #include "saving/files/StandaloneFileManager.h"
+#include "saving/nrbf/NrbfReader.h"
 #include "saving/nrbf/NrbfWriter.h"
 #include "services/ServiceLocator.h"
 
@@ -94,6 +95,15 @@ void BM_SaveRead(benchmark::State& state) {
   report(state, scene);
 }
 BENCHMARK(BM_SaveRead)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDecode(benchmark::State& state) {
+  SaveScene scene;
+  scene.saves->Save();
+  const std::vector<std::uint8_t> bytes = nrbf::writeGraph(SaveFileFormat::toGraph(scene.saves->dataDictionary()));
+  for (auto _ : state) benchmark::DoNotOptimize(nrbf::readGraph(bytes));
+  report(state, scene);
+}
+BENCHMARK(BM_SaveDecode)->Unit(benchmark::kMillisecond);
 
 void BM_SavePushBack(benchmark::State& state) {
   SaveScene scene;

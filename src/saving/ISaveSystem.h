@@ -21,4 +21,8 @@ class ISaveSystem : public Velmora::ServiceLocator::IService {
   virtual void LoadObject(SaveableMonobehaviour& target) = 0;
 };
 
+// The registered save service, or null with "[caller] There is no save service" logged: the
+// level hooks' callers test it before use.
+ISaveSystem* saveService(const char* caller);
+
 }  // namespace Grimhold::SavingSystem

@@ -1,9 +1,7 @@
 #include "saving/SaveEvent.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "saving/ISaveSystem.h"
-#include "services/ServiceLocator.h"
 
 namespace Grimhold::SavingSystem {
 
@@ -12,22 +10,12 @@ static const platform::Registration<SaveEvent> saveEventType("Grimhold.SavingSys
   t.operation("Load", &SaveEvent::Load);
 });
 
-namespace {
-
-ISaveSystem* saveSystem(const char* operation) {
-  ISaveSystem* s = Velmora::ServiceLocator::ServiceLocator::Get<ISaveSystem>();
-  if (!s) platform::engine().log().error(std::string("[SaveEvent.") + operation + "] There is no save service");
-  return s;
-}
-
-}  // namespace
-
 void SaveEvent::Save() {
-  if (ISaveSystem* s = saveSystem("Save")) s->Save();
+  if (ISaveSystem* s = saveService("SaveEvent.Save")) s->Save();
 }
 
 void SaveEvent::Load() {
-  if (ISaveSystem* s = saveSystem("Load")) s->Load();
+  if (ISaveSystem* s = saveService("SaveEvent.Load")) s->Load();
 }
 
 }  // namespace Grimhold::SavingSystem

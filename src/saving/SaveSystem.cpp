@@ -45,6 +45,12 @@ std::string loadObjectMessage(const std::string& name, const std::string& field,
 
 }  // namespace
 
+ISaveSystem* saveService(const char* caller) {
+  ISaveSystem* s = ServiceLocator::Get<ISaveSystem>();
+  if (!s) log().error(std::string("[") + caller + "] There is no save service");
+  return s;
+}
+
 SaveSystem::~SaveSystem() {
   if (m_subscribedTo && hasEngine() && &engine() == m_subscribedTo)
     engine().levels().levelLoaded.unsubscribe(this, &SaveSystem::OnLevelLoaded);

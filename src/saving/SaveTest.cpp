@@ -1,8 +1,6 @@
 #include "saving/SaveTest.h"
 
-#include "platform/core/Engine.h"
 #include "saving/ISaveSystem.h"
-#include "services/ServiceLocator.h"
 
 namespace Grimhold::SavingSystem {
 
@@ -24,11 +22,11 @@ void SaveTest::describe(platform::TypeBuilder<SaveTest>& t) {
 static const platform::Registration<SaveTest> saveTestType("Grimhold.SavingSystem.SaveTest");
 
 void SaveTest::Save() {
-  if (auto* s = Velmora::ServiceLocator::ServiceLocator::Get<ISaveSystem>()) s->Save();
+  if (ISaveSystem* s = saveService("SaveTest.Save")) s->Save();
 }
 
 void SaveTest::Load() {
-  if (auto* s = Velmora::ServiceLocator::ServiceLocator::Get<ISaveSystem>()) s->Load();
+  if (ISaveSystem* s = saveService("SaveTest.Load")) s->Load();
 }
 
 }  // namespace Grimhold::SavingSystem

@@ -1,9 +1,9 @@
 #include "saving/nrbf/NrbfReader.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace nrbf {
@@ -449,11 +449,11 @@ class Reader {
   std::size_t m_pos = 0;
   std::size_t m_rootOffset = 0;
   std::size_t m_elements = 0;
-  std::map<std::int32_t, std::string> m_libraries;
-  std::map<std::int32_t, std::shared_ptr<const ClassMeta>> m_metas;
-  std::map<std::int32_t, RawObject> m_objects;
-  std::map<std::int32_t, Value> m_resolved;
-  std::set<std::int32_t> m_resolving;
+  std::unordered_map<std::int32_t, std::string> m_libraries;
+  std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> m_metas;
+  std::unordered_map<std::int32_t, RawObject> m_objects;
+  std::unordered_map<std::int32_t, Value> m_resolved;
+  std::unordered_set<std::int32_t> m_resolving;
 };
 
 }  // namespace
