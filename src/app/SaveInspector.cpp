@@ -1,5 +1,6 @@
 #include "app/SaveInspector.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -18,12 +19,28 @@ constexpr std::size_t kMaxShownItems = 16;
 
 std::string text(const nrbf::Value& v);
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+// Text from the file as it can be shown in a terminal: control characters (a damaged or
+// hostile file may hold any) as \xNN escapes, the rest as written.
+std::string shown(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, c == '\\' ? "\\\\" : "\\x%02x", c);
+    out += escape;
+  }
+  return out;
+}
+
+std::string quote(const std::string& s) { return "\"" + shown(s) + "\""; }
 
 std::string classText(const nrbf::ClassObject& c) {
-  std::string out = c.name + " {";
+  std::string out = shown(c.name) + " {";
   for (std::size_t i = 0; i < c.members.size(); ++i)
-    out += (i ? ", " : "") + c.members[i].name + ": " + text(c.members[i].value);
+    out += (i ? ", " : "") + shown(c.members[i].name) + ": " + text(c.members[i].value);
   return out + "}";
 }
 
@@ -48,7 +65,8 @@ std::string describeSave(std::span<const std::uint8_t> bytes) {
   const auto store = Grimhold::SavingSystem::SaveFileFormat::fromGraph(nrbf::readGraph(bytes));
   std::ostringstream out;
   out << store.size() << " saved values\n";
-  for (const auto& [guid, data] : store.entries()) out << guid << "  " << data.FieldName << " = " << text(data.Data) << "\n";
+  for (const auto& [guid, data] : store.entries())
+    out << shown(guid) << "  " << shown(data.FieldName) << " = " << text(data.Data) << "\n";
   return out.str();
 }
 

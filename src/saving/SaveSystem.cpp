@@ -75,8 +75,11 @@ void SaveSystem::subscribeLevel() {
   m_subscribed = std::move(current);
 }
 
-void SaveSystem::OnLevelLoaded(const std::string&) {
-  if (m_reloadPending) reload();
+void SaveSystem::OnLevelLoaded(const std::string& level) {
+  // Another level arriving first (the requested one failed to switch) takes no saved state.
+  const bool reloaded = m_pendingLevel && *m_pendingLevel == level;
+  m_pendingLevel.reset();
+  if (reloaded) reload();
   else subscribeLevel();
 }
 
@@ -115,13 +118,15 @@ void SaveSystem::Load() {
     if (const std::string* name = saved->Data.string(); name && levels.isInBuildList(*name)) level = *name;
     else log().error("[SaveSystem.Load] The saved level is no level of the build; reloading " + level);
   }
-  m_reloadPending = true;
-  if (!levels.load(level)) m_reloadPending = false;
+  m_pendingLevel = level;
+  if (!levels.load(level)) m_pendingLevel.reset();
 }
 
 void SaveSystem::reload() {
-  m_reloadPending = false;
+  // Every component subscribes again, those kept across levels too: their load hooks went
+  // with the old subscribers.
   m_onDataLoaded.clear();
+  m_subscribed.clear();
   subscribeLevel();
   const std::vector<SaveableMonobehaviour*> components = levelComponents();
   m_dataDictionary = m_loadedStore ? std::move(*m_loadedStore) : SaveStore{};

@@ -70,7 +70,7 @@ class SaveSystem : public ISaveSystem {
   platform::Event<> m_onDataLoaded;
   FileSystem::IFileManager* fileManager = nullptr;
   SaveStore m_dataDictionary;
-  bool m_reloadPending = false;
+  std::optional<std::string> m_pendingLevel;  // the level Load() asked for, until it loads
   std::optional<SaveStore> m_loadedStore;
   platform::Engine* m_subscribedTo = nullptr;
   // Components already subscribed (by creation order), so that a level holding the bootstrapper

@@ -18,9 +18,13 @@ void SaveableObject::describe(TypeBuilder<SaveableObject>& t) {
 
 static const Registration<SaveableObject> saveableObjectType("Grimhold.SavingSystem.SaveableObject");
 
+// Called again after every load: the load hook is renewed, the before-save hooks stay once.
 void SaveableObject::SubscribeForSaving(ISaveSystem& saveSystem) {
-  Data::SaveableParameters& p = saveableParameters;
+  saveSystem.OnDataLoaded().unsubscribe(this, &SaveableObject::OnLevelLoaded);
   saveSystem.OnDataLoaded().subscribe(this, &SaveableObject::OnLevelLoaded);
+  if (m_hooksAttached) return;
+  m_hooksAttached = true;
+  Data::SaveableParameters& p = saveableParameters;
   p.Position.OnBeforeDataSaved.subscribe([this] { saveableParameters.Position.Value = transform().position(); });
   p.Rotation.OnBeforeDataSaved.subscribe([this] { saveableParameters.Rotation.Value = transform().rotation(); });
   p.IsActive.OnBeforeDataSaved.subscribe([this] { saveableParameters.IsActive.Value = object().activeSelf(); });

@@ -30,6 +30,8 @@ class SaveableObject : public SaveableMonobehaviour {
   void applyEnabled();
   void applyParented();
   void applyDestroyed();
+
+  bool m_hooksAttached = false;
 };
 
 }  // namespace Grimhold::SavingSystem

@@ -1,5 +1,7 @@
 #include "saving/StoredForm.h"
 
+#include <cmath>
+
 namespace Grimhold::SavingSystem {
 
 namespace {
@@ -49,8 +51,18 @@ std::string loadFloats(const nrbf::Value& stored, float* out, std::size_t count)
   if (!a) return error;
   if (a->items.size() < count)
     return "expected at least " + std::to_string(count) + " floats, found " + std::to_string(a->items.size());
-  for (std::size_t i = 0; i < count; ++i) out[i] = std::get<float>(a->items[i].primitive()->value);
+  for (std::size_t i = 0; i < count; ++i) {
+    const float f = std::get<float>(a->items[i].primitive()->value);
+    if (!std::isfinite(f)) return "float " + std::to_string(i) + " is " + nrbf::primitiveText(nrbf::Primitive::single(f));
+    out[i] = f;
+  }
   return {};
+}
+
+std::string checkRotation(const platform::Quat& q) {
+  constexpr float kLeastSquaredLength = 1e-12f;
+  const float squared = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  return squared < kLeastSquaredLength ? "a rotation of no length" : "";
 }
 
 nrbf::Value StoredForm<InventorySystem::ItemState>::save(const InventorySystem::ItemState& v) {
@@ -64,6 +76,10 @@ nrbf::Value StoredForm<InventorySystem::ItemState>::save(const InventorySystem::
 }
 
 std::string StoredForm<InventorySystem::ItemState>::load(const nrbf::Value& stored, InventorySystem::ItemState& out) {
+  if (stored.isNull()) {
+    out = {};  // an array slot that held nothing: an empty slot
+    return {};
+  }
   const nrbf::ClassObject* c = stored.classObject();
   if (!c || c->name != kClass) return expectedButFound(std::string("an object of ") + kClass, stored);
   InventorySystem::ItemState item;

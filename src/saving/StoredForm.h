@@ -66,7 +66,8 @@ struct StoredForm<std::string> {
 };
 
 // Vectors and rotations: a new float array of their N components; a longer array gives its
-// first N, a shorter one or another kind is refused.
+// first N; a shorter one, another kind, a component that is no finite number, or a rotation
+// of no length is refused.
 template <class V, std::size_t N>
 struct FloatArrayForm {
   static nrbf::Value save(const V& v) {
@@ -83,10 +84,13 @@ template <> struct StoredForm<platform::Vec3> : FloatArrayForm<platform::Vec3, 3
 template <> struct StoredForm<platform::Quat> : FloatArrayForm<platform::Quat, 4> {};
 
 std::string loadFloats(const nrbf::Value& stored, float* out, std::size_t count);
+std::string checkRotation(const platform::Quat& q);
 template <class V, std::size_t N>
 std::string FloatArrayForm<V, N>::load(const nrbf::Value& stored, V& out) {
   V v{};
   std::string error = loadFloats(stored, &v.x, N);
+  if constexpr (std::is_same_v<V, platform::Quat>)
+    if (error.empty()) error = checkRotation(v);
   if (error.empty()) out = v;
   return error;
 }

@@ -4,6 +4,10 @@
 set -euo pipefail
 grimhold=$1
 source=$2
+if ! command -v mcs >/dev/null || ! command -v mono >/dev/null; then
+  echo "Mono is missing: tools/setup.sh installs it (apt-get install mono-mcs mono-runtime)" >&2
+  exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mcs -nologo -out:"$work/Grimhold.exe" "$source/tests/mono/SaveInterop.cs"

@@ -127,6 +127,47 @@ TEST_F(SaveSystemTest, LoadReturnsToTheLevelThatSaved) {
   t.step(2);
   EXPECT_EQ(t->levels().activeLevel(), "Save_Fixture");
   EXPECT_EQ(tester().uintValue.Value, 3u);
+
+  // A name that is no level of this build (a save of another build): the active level again.
+  SaveStore renamed = fileContents();
+  renamed.put(SaveSystem::kLevelGuid, {SaveSystem::kLevelFieldName, nrbf::Value(std::string("Nowhere"))});
+  ASSERT_TRUE(Grimhold::FileSystem::StandaloneFileManager().SaveFile(SaveSystem::SaveFilePath(), SaveFileFormat::toGraph(renamed)));
+  enter("Other");
+  saves->Load();
+  t.step(2);
+  EXPECT_EQ(t->levels().activeLevel(), "Other");
+  EXPECT_TRUE(logged("[SaveSystem.Load] The saved level is no level of the build; reloading Other"));
+}
+
+// The placement a crate was saved in comes back after the level reloads: off its shelf, at its
+// place, and each of its hooks attached once more, as they were.
+TEST_F(SaveSystemTest, ACrateTakenOffItsShelfComesBackOffIt) {
+  crate().transform().setParent(nullptr);
+  crate().transform().setPosition({3, 0.5f, 3});
+  ASSERT_TRUE(saves->Save());
+  EXPECT_FALSE(std::get<bool>(fileContents().find("F-crate-parented")->Data.primitive()->value));
+  saves->Load();
+  t.step(2);
+  EXPECT_EQ(crate().parentObject(), nullptr);
+  EXPECT_NEAR((crate().transform().position() - Vec3{3, 0.5f, 3}).length(), 0, 1e-5f);
+  EXPECT_EQ(crate().getComponent<SaveableObject>()->saveableParameters.Position.OnBeforeDataSaved.subscriberCount(), 1u);
+}
+
+// A saveable object kept across levels keeps its load hook through a Load(), which drops the
+// load hooks of everything else, and gains no second before-save hook.
+TEST_F(SaveSystemTest, AnObjectKeptAcrossLevelsStaysSubscribedThroughALoad) {
+  SceneObject& lamp = t->scene().createObject("Lamp");
+  lamp.keepAcrossLevels();
+  auto& saveable = lamp.addComponent<SaveableObject>();
+  saveable.saveableParameters.Guid = "F-lamp";
+  saveable.saveableParameters.Position.Guid = "F-lamp-position";
+  enter("Other");
+  ASSERT_TRUE(saves->Save());
+  saves->Load();
+  t.step(2);
+  EXPECT_EQ(saves->OnDataLoaded().subscriberCount(), 1u);
+  EXPECT_EQ(saveable.saveableParameters.Position.OnBeforeDataSaved.subscriberCount(), 1u);
+  EXPECT_TRUE(saveable.saveableParameters.Position.IsLoaded());
 }
 
 // A level entered without Load() gets its components subscribed too, so a saved placement is
@@ -166,6 +207,12 @@ TEST_F(SaveSystemTest, ACrashBeforeTheRenameLeavesTheOldSaveWhole) {
   saves->Load();
   t.step(2);
   EXPECT_EQ(tester().intValue.Value, 5);
+  // The next save takes the leftover's place: one file in the folder, the new save.
+  tester().intValue.Value = 6;
+  ASSERT_TRUE(saves->Save());
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temporary.parent_path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::get<std::int32_t>(fileContents().find("F-int")->Data.primitive()->value), 6);
 }
 
 TEST_F(SaveSystemTest, AShorterSaveLeavesNoOldBytesBehind) {

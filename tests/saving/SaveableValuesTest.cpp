@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "saving/SaveableParameters.h"
 #include "saving/files/SaveFileFormat.h"
@@ -120,11 +121,22 @@ TEST(SaveableValues, AStoredFormThatDoesNotFitIsRefused) {
   EXPECT_EQ(v.Load(floats({1, 2, 3, 4})), "");  // a longer array gives its first three
   EXPECT_EQ(v.Value, (Vec3{1, 2, 3}));
 
+  EXPECT_EQ(v.Load(floats({1, std::numeric_limits<float>::quiet_NaN(), 3})), "float 1 is nan");
+  EXPECT_EQ(v.Load(floats({1, 2, -std::numeric_limits<float>::infinity()})), "float 2 is -inf");
+  EXPECT_EQ(v.Value, (Vec3{1, 2, 3}));
+
   SaveableQuaternion q;
   EXPECT_EQ(q.Load(floats({})), "expected at least 4 floats, found 0");
+  EXPECT_EQ(q.Load(floats({0, 0, 0, 0})), "a rotation of no length");
 
   SaveableArray<ItemState> items;
   EXPECT_EQ(items.Load(floats({1})), "expected an array of Grimhold.InventorySystem.ItemState, found an array of 1 Single");
+  // The runtime lets an item array hold nulls: each reads as an empty slot.
+  auto slots = std::make_shared<nrbf::ArrayObject>();
+  slots->element = StoredForm<ItemState>::spec();
+  slots->items = {StoredForm<ItemState>::save({"E_Key", "E-key-1", 2}), nrbf::Value()};
+  EXPECT_EQ(items.Load(nrbf::Value(std::shared_ptr<const nrbf::ArrayObject>(slots))), "");
+  EXPECT_EQ(items.Value, (std::vector<ItemState>{{"E_Key", "E-key-1", 2}, {}}));
 }
 
 TEST(SaveableValues, VectorArithmetic) {

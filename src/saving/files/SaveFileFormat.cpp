@@ -18,24 +18,43 @@ namespace {
 const std::string kDictionary = "System.Collections.Generic.Dictionary`2";
 const std::string kPair = "System.Collections.Generic.KeyValuePair`2";
 const std::string kComparer = "System.Collections.Generic.GenericEqualityComparer`1";
-constexpr std::int32_t kSmallestHashSize = 3;
 
 std::string typeArguments() {
   return "[[System.String, " + kRuntimeLibrary + "],[" + SaveFileFormat::kSaveDataClass + ", " + kGameLibrary + "]]";
 }
 std::string pairClass() { return kPair + typeArguments(); }
 
-bool isPrime(std::int32_t n) {
-  for (std::int32_t d = 2; d * d <= n; ++d)
+// The bucket counts the runtime's dictionary grows through: it starts at the first, and
+// adding an entry to a full table moves it to the first of these at least twice as large
+// (past the end, the next odd prime p with (p - 1) % 101 != 0).
+constexpr std::int32_t kBucketPrimes[] = {
+    3, 7, 11, 17, 23, 29, 37, 47, 59, 71, 89, 107, 131, 163, 197, 239, 293, 353, 431, 521, 631, 761, 919, 1103,
+    1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839, 7013, 8419, 10103, 12143, 14591, 17519, 21023, 25229,
+    30293, 36353, 43627, 52361, 62851, 75431, 90523, 108631, 130363, 156437, 187751, 225307, 270371, 324449,
+    389357, 467237, 560689, 672827, 807403, 968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249,
+    3471899, 4166287, 4999559, 5999471, 7199369};
+constexpr std::int64_t kHashPrime = 101;
+
+bool isPrime(std::int64_t n) {
+  for (std::int64_t d = 2; d * d <= n; ++d)
     if (n % d == 0) return false;
   return n >= 2;
 }
 
-// The bucket count the runtime gives a dictionary of that many entries: a prime at least as large.
-std::int32_t hashSizeFor(std::size_t count) {
-  std::int32_t n = std::max<std::int32_t>(kSmallestHashSize, static_cast<std::int32_t>(count));
-  while (!isPrime(n)) ++n;
+std::int64_t bucketPrimeAtLeast(std::int64_t least) {
+  for (std::int32_t p : kBucketPrimes)
+    if (p >= least) return p;
+  std::int64_t n = least | 1;
+  while (!isPrime(n) || (n - 1) % kHashPrime == 0) n += 2;
   return n;
+}
+
+// The bucket count of a dictionary that had `count` entries added to it, as the runtime
+// writes it (so that the game's file matches the runtime's byte for byte).
+std::int32_t hashSizeFor(std::size_t count) {
+  std::int64_t size = kBucketPrimes[0];
+  while (static_cast<std::int64_t>(count) > size) size = bucketPrimeAtLeast(2 * size);
+  return static_cast<std::int32_t>(size);
 }
 
 template <class T>

@@ -120,8 +120,9 @@ std::string StandaloneFileManager::Combine(const std::vector<std::string>& paths
 }
 
 fs::path StandaloneFileManager::writeTemporary(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
-  std::string name = target.string() + ".XXXXXX";
-  const int fd = ::mkstemp(name.data());
+  // One name per target: the leftover of an interrupted save is overwritten by the next one.
+  const std::string name = target.string() + kTemporarySuffix;
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
   if (fd < 0) throw systemError("cannot create a temporary file beside", target);
   try {
     writeAll(fd, bytes.data(), bytes.size(), name);

@@ -17,6 +17,9 @@ class StandaloneFileManager : public IFileManager {
  public:
   // Bigger files are refused unread: no save of this game comes near it.
   static constexpr std::uintmax_t kMaxSaveFileBytes = 64u << 20;
+  // The temporary file beside the target ("d.snap.tmp") and the mode of new files.
+  static constexpr const char* kTemporarySuffix = ".tmp";
+  static constexpr unsigned kFileMode = 0644;
 
   void InitDeps() override {}
   void Start() override {}
@@ -29,9 +32,9 @@ class StandaloneFileManager : public IFileManager {
   std::optional<nrbf::Value> LoadFile(const std::string& path) override;
   std::string Combine(const std::vector<std::string>& paths) override;
 
-  // The two halves of a safe write: the bytes into a fresh temporary file in the target's
-  // folder, flushed to the disk (its path is returned); then the rename over the target and
-  // the folder's flush. Each throws std::runtime_error saying what failed.
+  // The two halves of a safe write: the bytes into the temporary file in the target's folder,
+  // flushed to the disk (its path is returned); then the rename over the target and the
+  // folder's flush. Each throws std::runtime_error saying what failed.
   static std::filesystem::path writeTemporary(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes);
   static void commit(const std::filesystem::path& temporary, const std::filesystem::path& target);
 

@@ -1,5 +1,6 @@
 #include "saving/nrbf/NrbfReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -77,7 +78,10 @@ std::size_t fixedSize(PrimitiveType t) {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : m_bytes(bytes), m_limits(limits) {}
+  Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
+      : m_bytes(bytes),
+        m_limits(limits),
+        m_elementBudget(std::min(limits.maxElements, limits.freeElements + limits.elementsPerByte * bytes.size())) {}
 
   Value read() {
     const std::int32_t rootId = readHeader();
@@ -307,8 +311,9 @@ class Reader {
   }
 
   std::int32_t readArray(std::int32_t id, std::size_t at, TypeSpec element, std::size_t length, std::size_t depth) {
-    if (length > m_limits.maxElements - m_elements)
-      fail(at, "more than " + std::to_string(m_limits.maxElements) + " array elements in the graph");
+    if (length > m_elementBudget - m_elements)
+      fail(at, "more than " + std::to_string(m_elementBudget) + " array elements in a graph of " +
+                   std::to_string(m_bytes.size()) + " bytes");
     m_elements += length;
     std::vector<RawValue> values;
     const bool primitive = element.kind == BinaryType::Primitive;
@@ -448,6 +453,7 @@ class Reader {
   ReadLimits m_limits;
   std::size_t m_pos = 0;
   std::size_t m_rootOffset = 0;
+  std::size_t m_elementBudget;
   std::size_t m_elements = 0;
   std::unordered_map<std::int32_t, std::string> m_libraries;
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> m_metas;

@@ -26,8 +26,13 @@ class ReadError : public std::runtime_error {
 
 struct ReadLimits {
   std::size_t maxDepth = 32;           // records inside records, and references followed
-  std::size_t maxObjects = 1 << 20;    // records with an object id
-  std::size_t maxElements = 1 << 22;   // array elements of the whole graph, runs of nulls included
+  std::size_t maxObjects = 1 << 18;    // records with an object id
+  std::size_t maxElements = 1 << 20;   // array elements of the whole graph, runs of nulls included
+  // A run of nulls takes a few bytes whatever its length, so the graph's elements are also
+  // held to this many per byte of input (past a small allowance): a short file cannot claim
+  // a large allocation.
+  std::size_t elementsPerByte = 8;
+  std::size_t freeElements = 4096;
 };
 
 // The root object of the graph; throws ReadError.

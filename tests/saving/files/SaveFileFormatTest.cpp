@@ -64,8 +64,10 @@ TEST(SaveFileFormat, TheGameSaveVectorIsWhatTheGameWrites) {
   EXPECT_EQ(back.find("E-items")->FieldName, "Inventory.items");
 }
 
-TEST(SaveFileFormat, ReadsASaveTheRuntimeWrote) {
-  const SaveStore store = SaveFileFormat::fromGraph(nrbf::readGraph(bytesOf(kVectors / "mono_dictionary_string_savedata.nrbf")));
+TEST(SaveFileFormat, ReadsASaveTheRuntimeWroteAndWritesItAgainByteForByte) {
+  const std::vector<std::uint8_t> runtime = bytesOf(kVectors / "mono_dictionary_string_savedata.nrbf");
+  const SaveStore store = SaveFileFormat::fromGraph(nrbf::readGraph(runtime));
+  EXPECT_EQ(nrbf::writeGraph(SaveFileFormat::toGraph(store)), runtime);
   ASSERT_EQ(store.size(), 5u);
   EXPECT_EQ(store.find("g1")->FieldName, "A.b");
   SaveableInt i;
@@ -101,6 +103,12 @@ TEST(SaveInspector, PrintsEveryValueWithItsPathAndForm) {
             std::string::npos);
   EXPECT_NE(text.find("E-none  Note.title = null\n"), std::string::npos);
   EXPECT_NE(text.find("__level  SaveSystem.ActiveLevel = \"Level_E\"\n"), std::string::npos);
+
+  // Control characters from the file never reach the terminal as they are.
+  SaveStore odd;
+  odd.put("g\n1", {"Note.\x1b[2Jtext", nrbf::Value(std::string("a\\b\x07"))});
+  EXPECT_EQ(app::describeSave(nrbf::writeGraph(SaveFileFormat::toGraph(odd))),
+            "1 saved values\ng\\x0a1  Note.\\x1b[2Jtext = \"a\\\\b\\x07\"\n");
 }
 
 }  // namespace

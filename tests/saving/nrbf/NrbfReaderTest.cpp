@@ -183,9 +183,19 @@ TEST(NrbfReader, BoundsNestingObjectsAndElements) {
   const auto three = header() + std::vector<std::uint8_t>{0x11, 1, 0, 0, 0, 2, 0, 0, 0, 0x06, 2, 0, 0, 0, 0, 0x06, 3, 0, 0, 0, 0, 0x0b};
   EXPECT_THROW(readGraph(three, limits), ReadError);
 
-  // A few bytes may declare a vast array of nulls: the element budget refuses it unallocated.
-  const auto vast = header() + std::vector<std::uint8_t>{0x10, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0x0e, 0xff, 0xff, 0xff, 0x7f, 0x0b};
-  EXPECT_THROW(readGraph(vast), ReadError);
+  // A few bytes may declare a vast array of nulls: the element budget, which grows with the
+  // file, refuses it unallocated, while a list's spare capacity of a few thousand nulls reads.
+  const auto nulls = [](std::uint32_t n) {
+    std::vector<std::uint8_t> length;
+    for (int i = 0; i < 4; ++i) length.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+    return header() + std::vector<std::uint8_t>{0x10, 1, 0, 0, 0} + length + std::vector<std::uint8_t>{0x0e} + length +
+           std::vector<std::uint8_t>{0x0b};
+  };
+  EXPECT_EQ(readGraph(nulls(3000)).array()->items.size(), 3000u);
+  for (std::uint32_t vast : {100'000u, 4'000'000u, 0x7fffffffu}) {
+    SCOPED_TRACE(vast);
+    EXPECT_THROW(readGraph(nulls(vast)), ReadError);
+  }
 }
 
 // Seeded mutations of every test vector and of a save the game wrote: each either reads or
