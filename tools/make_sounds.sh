@@ -24,3 +24,11 @@ sox -n -r 22050 -c 1 -C 0 "$inventory/take.ogg" synth 0.16 pinknoise vol 0.5 low
 sox -n -r 22050 -c 1 -C 0 "$inventory/choose.ogg" synth 0.05 sine 2200 fade q 0.002 0.05 0.04 vol 0.35
 sox -n -r 22050 -c 1 -C 0 "$inventory/wrong.ogg" synth 0.12 square 110 vol 0.35 lowpass 900 fade q 0.005 0.12 0.03 \
   : synth 0.06 sine 0 : synth 0.12 square 98 vol 0.35 lowpass 900 fade q 0.005 0.12 0.03
+
+# Puzzles: the Morse key's tone (looped while the key is held), the terminal's alarm (a
+# rising and falling siren) and the click of a lock that opens.
+puzzles="$out/Sounds/Puzzles"
+mkdir -p "$puzzles"
+sox -n -r 22050 -c 1 -C 0 "$puzzles/morse_tone.ogg" synth 1 sine 700 vol 0.8
+sox -n -r 22050 -c 1 -C 0 "$puzzles/alarm.ogg" synth 0.8 sine 600-1100 repeat 2 fade q 0.02 2.4 0.1 vol 0.5
+sox -n -r 22050 -c 1 -C 0 "$puzzles/unlock.ogg" synth 0.08 square 180 lowpass 1200 fade q 0.001 0.08 0.05 vol 0.7

@@ -4,6 +4,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/kit/InputProvider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 
 namespace app {
 
@@ -19,6 +23,12 @@ static const Registration<Beacon> beaconType("Sandbox.Beacon", [](auto& t) {
   t.field("blinkSeconds", &Beacon::blinkSeconds);
   t.field("light", &Beacon::light);
   t.field("onBlink", &Beacon::onBlink);
+});
+
+static const Registration<ShowOnUse> showOnUseType("Sandbox.ShowOnUse", [](auto& t) {
+  t.field("target", &ShowOnUse::target);
+  t.field("useKey", &ShowOnUse::useKey);
+  t.field("reach", &ShowOnUse::reach);
 });
 
 void Spinner::tick(float dt) {
@@ -37,6 +47,36 @@ Sequence Beacon::blink() {
     engine().log().info("Beacon blink " + std::to_string(blinks));
     onBlink.invoke();
   }
+}
+
+bool ShowOnUse::withinReach() const {
+  const Camera* eye = Camera::main();
+  return eye && distance(eye->transform().position(), transform().position()) <= reach;
+}
+
+bool ShowOnUse::aimedAt() const {
+  const Camera* eye = Camera::main();
+  if (!eye) return false;
+  QueryFilter filter;
+  filter.triggers = TriggerQuery::Ignore;
+  filter.ignore = engine().scene().findWithTag("Player");
+  auto hit = engine().system<PhysicsWorld>().raycast(eye->transform().position(), eye->transform().forward(), reach, filter);
+  for (const SceneObject* o = hit ? hit->object : nullptr; o; o = o->parentObject())
+    if (o == &object()) return true;
+  return false;
+}
+
+void ShowOnUse::show() {
+  if (target) target->setActive(true);
+}
+
+void ShowOnUse::tick(float) {
+  if (engine().system<Input>().keyDown(useKey) && aimedAt()) show();
+}
+
+void ShowOnUse::onObjectPointerDown() {
+  const auto* provider = engine().scene().findComponent<InputProvider>();
+  if (provider && provider->touchInUse() && withinReach()) show();
 }
 
 }  // namespace app

@@ -1,10 +1,12 @@
-// Small props of the Sandbox level that show the engine at work: a beacon that blinks on a
-// timed sequence and raises a hook each time, and a spinner that hook calls can speed up.
+// Small props of the sandbox levels: a beacon that blinks on a timed sequence and raises a
+// hook each time, a spinner that hook calls can speed up, and the object that opens a puzzle's
+// screen where a classic level would use an interactive object.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Key.h"
 
 namespace app {
 
@@ -28,6 +30,23 @@ class Beacon : public platform::Component {
 
  private:
   platform::Sequence blink();
+};
+
+// Shows `target` (a puzzle's screen) when the player uses this object: the use key while the
+// main camera looks at it from within `reach`, or a tap on it with touch input.
+class ShowOnUse : public platform::Component {
+ public:
+  platform::Ref<platform::SceneObject> target;
+  platform::Key useKey = platform::Key::E;
+  float reach = 2.5f;  // metres from the camera
+
+  void tick(float dt) override;
+  void onObjectPointerDown() override;
+
+ private:
+  bool withinReach() const;
+  bool aimedAt() const;
+  void show();
 };
 
 }  // namespace app

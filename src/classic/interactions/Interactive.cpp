@@ -36,8 +36,10 @@ static const platform::EnumRegistration<MethodUseEnum> methodUseNames("MethodUse
 static const platform::Registration<Interactive> interactiveType("Interactive", [](auto& t) {
   t.field("MethodUse", &Interactive::MethodUse);
   t.field("RequiereItem", &Interactive::RequiereItem);
+  t.field("InfoMessage", &Interactive::InfoMessage);
   t.field("Used", &Interactive::Used);
   t.operation("Use", &Interactive::Use);
+  t.operation("PowerUse", &Interactive::PowerUse);
   t.operation("ResetAnim", &Interactive::ResetAnim);
 });
 
@@ -50,6 +52,9 @@ void Interactive::Use(bool) {
   Item* item = object().getComponent<Item>();
   if (item && item->TakeItem()) Used = true;
 }
+
+// A door, the one kind the terminal works, toggles.
+void Interactive::PowerUse() { Used = !Used; }
 
 void Interactive::ResetAnim() { Used = false; }
 

@@ -1,8 +1,11 @@
 // A usable object of the classic levels (door, drawer, switch, item, note, trap). Only what
-// the player's condition, the player head and the inventory call so far: until the real object
-// exists a use only marks it used (an item lying in the level is taken into the inventory),
-// a reset marks it unused, and a short touch tap within reach uses it.
+// the player's condition, the player head, the inventory and the puzzles call so far: until the
+// real object exists a use only marks it used (an item lying in the level is taken into the
+// inventory), a power use toggles it, a reset marks it unused, and a short touch tap within
+// reach uses it.
 #pragma once
+
+#include <string>
 
 #include "platform/core/Component.h"
 
@@ -34,11 +37,14 @@ class Interactive : public platform::Component {
  public:
   MethodUseEnum MethodUse = MethodUseEnum::PlayAnim;
   int RequiereItem = -1;  // item number that must be selected; -1 for none
+  std::string InfoMessage;  // phrase key the message kinds show
   bool Used = false;
   bool IsPressed = false;  // a touch is held on the object
   float Waiting = 0;       // for this many seconds
 
   void Use(bool HardUse);
+  // A use that skips the object's conditions and its item requirement.
+  void PowerUse();
   bool IsUsed() const { return Used; }
   void ResetAnim();
 

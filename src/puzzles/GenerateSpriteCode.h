@@ -1,0 +1,34 @@
+// The code generator of a code lock: when created it draws one digit from 1 to 9 for each of its
+// places in the level (digits may repeat; 0 never appears, so the code reads the same as a
+// number) and shows that digit's picture there. `spriteArray[k]` is the picture of digit k.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+class GenerateSpriteCode : public platform::Component {
+ public:
+  // More places than this would not fit `PinCode`.
+  static constexpr int kMaxPlaces = 9;
+  static constexpr int kDigitCount = 10;
+
+  // Level data
+  std::vector<std::shared_ptr<platform::Sprite>> spriteArray;
+  std::vector<platform::Ref<platform::SpriteRenderer>> renderArray;  // in code order
+
+  // Working state: the code as a number, 0 until one is drawn.
+  int PinCode = 0;
+
+  // Draws a new code; a generator that cannot make one (fewer than two pictures, no places,
+  // more than nine, or a place that is missing) reports why and leaves PinCode 0.
+  void RandomSprite();
+
+  void onCreate() override { RandomSprite(); }
+
+ private:
+  bool canDraw() const;
+};

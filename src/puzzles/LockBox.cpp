@@ -1,0 +1,3 @@
+#include "puzzles/LockBox.h"
+
+static const platform::Registration<LockBox> lockBoxType("LockBox", [](auto& t) { describeCodePanel(t); });

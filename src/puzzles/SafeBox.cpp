@@ -1,0 +1,3 @@
+#include "puzzles/SafeBox.h"
+
+static const platform::Registration<SafeBox> safeBoxType("SafeBox", [](auto& t) { describeCodePanel(t); });
