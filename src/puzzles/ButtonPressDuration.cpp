@@ -11,6 +11,7 @@ static const Registration<ButtonPressDuration> buttonPressDurationType("ButtonPr
   t.field("Short", &ButtonPressDuration::Short);
   t.field("Long", &ButtonPressDuration::Long);
   t.field("key", &ButtonPressDuration::key);
+  t.field("lamp", &ButtonPressDuration::lamp);
   t.field("pressStartTime", &ButtonPressDuration::pressStartTime);
   t.field("isButtonPressed", &ButtonPressDuration::isButtonPressed);
 });
@@ -54,12 +55,17 @@ void ButtonPressDuration::tick(float) {
   const Input& input = engine().system<Input>();
   if (input.keyDown(key) && !isButtonPressed) press();
   else if (input.keyUp(key) && isButtonPressed && !m_byPointer) release();
+  showPress();
+}
+
+void ButtonPressDuration::showPress() {
   if (audioSource) audioSource->volume = isButtonPressed ? kToneVolume : 0.0f;
+  if (lamp) lamp->setAlpha(isButtonPressed ? 1.0f : kLampOff);
 }
 
 // A key hidden mid-press (its panel closed) is let go without a signal, and falls silent.
 void ButtonPressDuration::onDisable() {
   isButtonPressed = false;
   m_byPointer = false;
-  if (audioSource) audioSource->volume = 0;
+  showPress();
 }

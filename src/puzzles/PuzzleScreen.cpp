@@ -20,15 +20,6 @@ static const Registration<PuzzleScreen> puzzleScreenType("PuzzleScreen", [](auto
   t.operation("DeleteLast", &PuzzleScreen::DeleteLast);
 });
 
-namespace {
-
-void showAll(const std::vector<Ref<SceneObject>>& objects, bool shown) {
-  for (const auto& o : objects)
-    if (o) o->setActive(shown);
-}
-
-}  // namespace
-
 InputProvider* PuzzleScreen::touchProvider() { return engine().scene().findComponent<InputProvider>(); }
 
 bool PuzzleScreen::touchInUse() const {
@@ -72,7 +63,12 @@ void PuzzleScreen::onEnable() {
   const bool touch = touchInUse();
   if (!touch) setPointerFree(true);
   opened(touch);
-  showAll(ForHide, false);
+  m_hidden.clear();
+  for (const auto& o : ForHide)
+    if (o && o->activeSelf()) {
+      o->setActive(false);
+      m_hidden.push_back(o);
+    }
   if (PlayerHead::instance) PlayerHead::instance->DisablePlayer(true);
   keepKeyboard();
 }
@@ -84,7 +80,10 @@ void PuzzleScreen::onDisable() {
   m_open = false;
   if (!touchProvider()) return;
   if (!touchInUse()) setPointerFree(false);
-  showAll(ForHide, true);
+  // Only what opening hid: touch controls that were never shown (mouse and keyboard) stay hidden.
+  for (const auto& o : m_hidden)
+    if (o) o->setActive(true);
+  m_hidden.clear();
   if (PlayerHead::instance) PlayerHead::instance->DisablePlayer(false);
   LastCloseTime = static_cast<float>(engine().clock().time());
 }

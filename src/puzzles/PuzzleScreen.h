@@ -62,4 +62,5 @@ class PuzzleScreen : public platform::Component {
   void keepKeyboard() const;
 
   bool m_open = false;
+  std::vector<platform::Ref<platform::SceneObject>> m_hidden;  // what opening hid, to show again
 };

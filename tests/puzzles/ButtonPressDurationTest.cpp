@@ -19,6 +19,7 @@ class ButtonPressDurationTest : public ::testing::Test, public puzzle_test::Puzz
     r.sizeDelta = {200, 200};
     key.addComponent<Image>();
     button.audioSource = &key.addComponent<AudioSource>();
+    button.lamp = &t->scene().createObject("Lamp", &canvas).addComponent<Image>();
     button.Short.addListener([this](const HookArg&) { signals += '.'; });
     button.Long.addListener([this](const HookArg&) { signals += '-'; });
     t.step();
@@ -54,9 +55,11 @@ TEST_F(ButtonPressDurationTest, ATouchOrTheKeyboardKeyPressesItAndTheToneSoundsO
   t.step(2);
   EXPECT_TRUE(button.isButtonPressed);
   EXPECT_FLOAT_EQ(button.audioSource->volume, ButtonPressDuration::kToneVolume);
+  EXPECT_FLOAT_EQ(button.lamp->alpha(), 1.0f);
   in.feedTouch(0, TouchEvent::Up, {200, 200});
   t.step(2);
   EXPECT_FLOAT_EQ(button.audioSource->volume, 0);
+  EXPECT_FLOAT_EQ(button.lamp->alpha(), ButtonPressDuration::kLampOff);
   in.feedKey(Key::Space, true);
   t.stepSeconds(0.5f);
   in.feedKey(Key::Space, false);

@@ -224,6 +224,14 @@ TEST_F(CodePanelTest, OpeningAndClosingWithMouseAndKeyboardOrTouch) {
   }
 }
 
+TEST_F(CodePanelTest, ClosingShowsOnlyWhatOpeningHid) {
+  touchControls.setActive(false);  // mouse and keyboard: the touch controls were never shown
+  SafeBox& safe = panel<SafeBox>();
+  open(safe);
+  safe.HideTerminal();
+  EXPECT_FALSE(touchControls.activeSelf());
+}
+
 TEST_F(CodePanelTest, TheTapThatClosedAPanelCannotOpenItAgain) {
   SafeBox& safe = panel<SafeBox>();
   open(safe);
