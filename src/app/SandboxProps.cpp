@@ -60,7 +60,8 @@ bool ShowOnUse::aimedAt() const {
   QueryFilter filter;
   filter.triggers = TriggerQuery::Ignore;
   filter.ignore = engine().scene().findWithTag("Player");
-  auto hit = engine().system<PhysicsWorld>().raycast(eye->transform().position(), eye->transform().forward(), reach, filter);
+  const Transform& view = eye->transform();
+  auto hit = engine().system<PhysicsWorld>().raycast(view.position(), view.forward(), reach, filter);
   for (const SceneObject* o = hit ? hit->object : nullptr; o; o = o->parentObject())
     if (o == &object()) return true;
   return false;

@@ -25,22 +25,29 @@ static const Registration<CodeLock> codeLockType("CodeLock", [](auto& t) {
   t.operation("SavePassword", &CodeLock::SavePassword);
 });
 
-namespace {
-
-bool isKeptCode(const std::string& code) {
-  return !code.empty() && code.size() <= static_cast<std::size_t>(CodeLock::kMaxCodeLength) &&
-         std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
-
 void CodeLock::onLevelStart() {
   PuzzleScreen::limitTyping(passwordField.get(), kMaxCodeLength);
   if (password.empty() && GenerateCode && GenerateCode->PinCode > 0) password = std::to_string(GenerateCode->PinCode);
   LoadPassword();
+  showOnGenerator();  // a code fixed in the level data
   if (password.empty())
     engine().log().error(describe() + ": it has no code (none in the level data, none drawn): only a skip opens it");
   SavePassword();
+}
+
+bool CodeLock::canTake(const std::string& code) const {
+  const bool digits = !code.empty() && code.size() <= static_cast<std::size_t>(kMaxCodeLength) &&
+                      std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits && (!GenerateCode || GenerateCode->canShow(code));
+}
+
+// A code fixed in the level data or kept from an earlier load is not the one the generator drew:
+// the pictures must tell the code the lock takes.
+void CodeLock::showOnGenerator() {
+  if (!GenerateCode || password.empty() || password == std::to_string(GenerateCode->PinCode)) return;
+  if (!GenerateCode->ShowCode(password))
+    engine().log().error(describe() + ": its generator cannot show its code \"" + password +
+                         "\" (one digit per place, each with a picture), so no picture tells it");
 }
 
 void CodeLock::AddNumberToPassword(std::string number) {
@@ -71,12 +78,16 @@ void CodeLock::LoadPassword() {
   const std::string kept = engine().preferences().getString(preferenceKey());
   if (kept.empty() || saveName.empty()) return;
   // The preference file is outside input.
-  if (!isKeptCode(kept)) {
-    engine().log().error(describe() + ": the code kept in \"" + preferenceKey() + "\" is not a code of 1 to " +
-                         std::to_string(kMaxCodeLength) + " digits; the lock keeps its own");
+  if (!canTake(kept)) {
+    const std::string shape = GenerateCode
+                                  ? std::to_string(GenerateCode->renderArray.size()) + " digits its pictures show"
+                                  : "1 to " + std::to_string(kMaxCodeLength) + " digits";
+    engine().log().error(describe() + ": the code kept in \"" + preferenceKey() + "\" is not a code of " + shape +
+                         "; the lock keeps its own");
     return;
   }
   password = kept;
+  showOnGenerator();
 }
 
 void CodeLock::SavePassword() { engine().preferences().setString(preferenceKey(), password); }

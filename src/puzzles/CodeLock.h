@@ -1,7 +1,7 @@
 // The keypad lock of the newer levels: the player types a code on its keys; the right one fires
 // `OnCorrectPassword`, a wrong one `OnIncorrectPassword`. The code is fixed in the level data
 // or drawn by its generator, and may be kept in the preferences under `saveName` + "_password"
-// so it stays the same on later loads.
+// so it stays the same on later loads. Whatever the code, the generator's pictures show it.
 #pragma once
 
 #include <string>
@@ -33,6 +33,12 @@ class CodeLock : public platform::Component {
   void SavePassword();
 
   std::string preferenceKey() const { return saveName + "_password"; }
+  // Whether `code` can be this lock's: digits only, at most kMaxCodeLength, and one the
+  // generator, if any, can show.
+  bool canTake(const std::string& code) const;
 
   void onLevelStart() override;
+
+ private:
+  void showOnGenerator();
 };

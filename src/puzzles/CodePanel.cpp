@@ -23,7 +23,10 @@ void CodePanel::opened(bool touch) {
 }
 
 void CodePanel::TryLogin() {
-  if (engine().clock().time() <= Waiting + kLockout) return;
+  if (engine().clock().time() > Waiting + kLockout) checkCode();
+}
+
+void CodePanel::checkCode() {
   if (!LoginField) return;
   if (LoginField->text != Password) {
     ++TryCount;
@@ -36,6 +39,7 @@ void CodePanel::TryLogin() {
   if (m_kind.playsSuccessSound && PlayAfterSuccess) PlayAfterSuccess->play();
 }
 
+// The player watched an advert for this skip: a lockout does not throw it away.
 void CodePanel::ContinueSkipPassword() {
-  if (putCode(LoginField.get(), Password)) TryLogin();
+  if (putCode(LoginField.get(), Password)) checkCode();
 }

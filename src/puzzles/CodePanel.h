@@ -44,6 +44,7 @@ class CodePanel : public PuzzleScreen {
   void TryLogin();
   // Bound to nothing: the skip is granted from outside, through ContinueSkipPassword.
   void SkipPassword() {}
+  // The granted skip: opens with the code, while logins are refused too.
   void ContinueSkipPassword();
 
   const CodePanelKind& kind() const { return m_kind; }
@@ -55,6 +56,8 @@ class CodePanel : public PuzzleScreen {
   void opened(bool touch) override;
 
  private:
+  void checkCode();
+
   const CodePanelKind m_kind;
 };
 

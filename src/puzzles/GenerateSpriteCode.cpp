@@ -45,3 +45,25 @@ void GenerateSpriteCode::RandomSprite() {
     PinCode = PinCode * 10 + digit;
   }
 }
+
+bool GenerateSpriteCode::canShow(const std::string& code) const {
+  const std::size_t digits = std::min(spriteArray.size(), static_cast<std::size_t>(kDigitCount));
+  if (code.empty() || code.size() != renderArray.size() || code.size() > static_cast<std::size_t>(kMaxPlaces))
+    return false;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    if (!renderArray[k] || code[k] < '0' || code[k] > '9') return false;
+    if (static_cast<std::size_t>(code[k] - '0') >= digits) return false;
+  }
+  return true;
+}
+
+bool GenerateSpriteCode::ShowCode(const std::string& code) {
+  if (!canShow(code)) return false;
+  PinCode = 0;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    const int digit = code[k] - '0';
+    renderArray[k]->sprite = spriteArray[static_cast<std::size_t>(digit)];
+    PinCode = PinCode * 10 + digit;
+  }
+  return true;
+}

@@ -1,3 +1,4 @@
 #include "puzzles/SafeBoxLevelC.h"
 
-static const platform::Registration<SafeBoxLevelC> safeBoxLevelCType("SafeBoxLevelC", [](auto& t) { describeCodePanel(t); });
+static const platform::Registration<SafeBoxLevelC> safeBoxLevelCType("SafeBoxLevelC",
+                                                                    [](auto& t) { describeCodePanel(t); });

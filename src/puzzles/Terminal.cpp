@@ -90,7 +90,11 @@ void Terminal::opened(bool touch) {
 bool Terminal::lockedOut() const { return engine().clock().time() <= Waiting + kLockout; }
 
 void Terminal::TryLogin() {
-  if (lockedOut() || !LoginField) return;
+  if (!lockedOut()) checkCode();
+}
+
+void Terminal::checkCode() {
+  if (!LoginField) return;
   if (LoginField->text != Password) {
     failLogin();
     return;
@@ -160,9 +164,11 @@ void Terminal::adviseIfReady() {
   for (const auto& needed : RequieredForAdvice)
     if (!used(needed)) return;
   if (RequieredItemForAdvice && RequieredItemForAdvice->activeInHierarchy()) return;
-  if (AdviceForDoorClip && FP_Controller::instance) FP_Controller::instance->SayWithDelay(AdviceForDoorClip, kAdviceDelay);
+  if (AdviceForDoorClip && FP_Controller::instance)
+    FP_Controller::instance->SayWithDelay(AdviceForDoorClip, kAdviceDelay);
 }
 
+// The player watched an advert for this skip: the lockout does not throw it away.
 void Terminal::ContinueSkipPassword() {
-  if (putCode(LoginField.get(), Password)) TryLogin();
+  if (putCode(LoginField.get(), Password)) checkCode();
 }

@@ -60,6 +60,7 @@ class Terminal : public PuzzleScreen, public platform::SingleInstance<Terminal> 
   void PressButtonElevatorSwitchOn();
   // Bound to nothing: the skip is granted from outside, through ContinueSkipPassword.
   void SkipPassword() {}
+  // The granted skip: logs in with the code, during a lockout too.
   void ContinueSkipPassword();
 
   bool lockedOut() const;
@@ -72,6 +73,7 @@ class Terminal : public PuzzleScreen, public platform::SingleInstance<Terminal> 
 
  private:
   void showCode();
+  void checkCode();
   void failLogin();
   void soundAlarm();
   void say(const std::string& phrase);

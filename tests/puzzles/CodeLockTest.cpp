@@ -53,12 +53,12 @@ TEST_F(CodeLockTest, TheDrawnCodeIsTheLocksAndIsKeptUnderItsKey) {
   }
 }
 
-TEST_F(CodeLockTest, AKeptCodeOutlivesTheNewPicturesOfALaterLoad) {
+TEST_F(CodeLockTest, AKeptCodeOutlivesALaterLoadAndItsPicturesShowIt) {
   prefs().setString("Study_password", "4701");
   CodeLock& l = lock("Study");
   start(l);
   EXPECT_EQ(l.password, "4701");
-  EXPECT_NE(readCode(clues), "4701");
+  EXPECT_EQ(readCode(clues), "4701") << "the pictures tell the code the lock takes";
   clues.clear();
   CodeLock& unnamed = lock("");
   prefs().setString("_password", "4701");
@@ -66,16 +66,45 @@ TEST_F(CodeLockTest, AKeptCodeOutlivesTheNewPicturesOfALaterLoad) {
   EXPECT_EQ(unnamed.password, readCode(clues)) << "a lock without a name keeps nothing";
 }
 
-TEST_F(CodeLockTest, AKeptValueThatIsNoCodeIsReportedAndIgnored) {
-  for (const char* kept : {"47a1", "12345678901234567"}) {
+TEST_F(CodeLockTest, AKeptValueThatIsNoCodeItCanTakeIsReportedAndADrawnOneUsed) {
+  struct Case {
+    const char* kept;
+    bool withGenerator;
+    int pictures;
+    const char* why;
+  };
+  for (const Case& c : {Case{"47a1", true, 10, "is not a code of 4 digits its pictures show"},
+                        Case{"470", true, 10, "is not a code of 4 digits its pictures show"},
+                        Case{"47012", true, 10, "is not a code of 4 digits its pictures show"},
+                        Case{"1171", true, 5, "is not a code of 4 digits its pictures show"},
+                        Case{"47a1", false, 0, "is not a code of 1 to 16 digits"},
+                        Case{"12345678901234567", false, 0, "is not a code of 1 to 16 digits"}}) {
     t->log().clear();
     clues.clear();
-    prefs().setString("Study_password", kept);
-    CodeLock& l = lock("Study");
+    prefs().setString("Study_password", c.kept);
+    CodeLock& l = lock("Study", c.withGenerator);
+    if (c.withGenerator) l.GenerateCode->spriteArray.resize(static_cast<std::size_t>(c.pictures));
+    l.password = c.withGenerator ? "" : "2580";
     start(l);
-    EXPECT_EQ(l.password, readCode(clues)) << kept;
-    EXPECT_TRUE(t->log().contains("is not a code of 1 to 16 digits")) << kept;
+    EXPECT_NE(l.password, c.kept);
+    if (c.withGenerator) EXPECT_EQ(l.password, readCode(clues)) << c.kept;
+    else EXPECT_EQ(l.password, "2580") << c.kept;
+    EXPECT_EQ(prefs().getString("Study_password"), l.password) << "the kept value is replaced";
+    EXPECT_TRUE(t->log().contains(c.why)) << c.kept;
   }
+}
+
+TEST_F(CodeLockTest, ACodeFixedInTheLevelDataIsWhatThePicturesShow) {
+  CodeLock& l = lock("");
+  l.password = "3094";
+  start(l);
+  EXPECT_EQ(readCode(clues), "3094");
+  clues.clear();
+  CodeLock& tooLong = lock("");
+  tooLong.password = "30941";
+  start(tooLong);
+  EXPECT_EQ(tooLong.password, "30941") << "the level's code stands";
+  EXPECT_TRUE(t->log().contains("its generator cannot show its code \"30941\""));
 }
 
 TEST_F(CodeLockTest, KeysTypeUpToTheLimitAndDeleteWhatThereIs) {

@@ -79,7 +79,8 @@ TEST_F(CodePanelTest, EachKindDrawsItsDigitsAndShowsThemInTheLevel) {
     open(p);
     EXPECT_TRUE(digit_code::isDistinctCode(p.Password, static_cast<int>(digits))) << p.describe();
     EXPECT_EQ(readCode(shownPlaces(p)), p.Password);
-    EXPECT_EQ(p.LoginField->characterLimit, static_cast<int>(digits)) << "a field without a limit takes the code's length";
+    EXPECT_EQ(p.LoginField->characterLimit, static_cast<int>(digits))
+        << "a field without a limit takes the code's length";
     renderers.clear();
   };
   check(panel<LockBox>(), 3);
@@ -169,17 +170,27 @@ TEST_F(CodePanelTest, LoggingInWithWrongAndRightCodes) {
   EXPECT_FALSE(safe.PlayAfterSuccess->isPlaying());
 }
 
-TEST_F(CodePanelTest, ALoginIsRefusedUntilThirtySecondsAfterWaiting) {
-  SafeBox& safe = panel<SafeBox>();
-  open(safe);
-  safe.Waiting = now();
-  type(safe.Password);
-  safe.TryLogin();
-  EXPECT_EQ(safe.TryCount, 0);
-  EXPECT_EQ(safe.UnlockSafeBox->RequiereItem, 39);
-  t.stepSeconds(30.1f);
-  safe.TryLogin();
-  EXPECT_EQ(safe.UnlockSafeBox->RequiereItem, -1);
+TEST_F(CodePanelTest, ALoginIsRefusedUntilThirtySecondsAfterWaitingButAGrantedSkipIsNot) {
+  struct Case {
+    bool skip;
+    float wait;
+    bool opens;
+  };
+  for (const Case& c : {Case{false, 0.0f, false}, Case{false, 30.1f, true}, Case{true, 0.0f, true}}) {
+    SafeBox& safe = panel<SafeBox>();
+    open(safe);
+    safe.Waiting = now();
+    type(safe.Password);
+    t.stepSeconds(c.wait);
+    if (c.skip) safe.ContinueSkipPassword();
+    else safe.TryLogin();
+    EXPECT_EQ(safe.TryCount, 0);
+    EXPECT_EQ(safe.UnlockSafeBox->RequiereItem, c.opens ? -1 : 39) << c.skip << " " << c.wait;
+    safe.object().setActive(false);
+    t->scene().destroy(safe.object());
+    t.step(2);
+    renderers.clear();
+  }
 }
 
 TEST_F(CodePanelTest, TheGrantedSkipEntersTheWholeCodeEvenInAShortField) {

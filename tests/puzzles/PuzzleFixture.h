@@ -46,7 +46,8 @@ class PuzzleFixture {
   std::vector<std::shared_ptr<Sprite>> pictures = [] {
     std::vector<std::shared_ptr<Sprite>> all;
     for (int d = 0; d < 10; ++d)
-      all.push_back(std::make_shared<Sprite>("Sprites/Digits/" + std::to_string(d), 1, 1, std::vector<std::uint8_t>(4)));
+      all.push_back(
+          std::make_shared<Sprite>("Sprites/Digits/" + std::to_string(d), 1, 1, std::vector<std::uint8_t>(4)));
     return all;
   }();
 

@@ -18,6 +18,7 @@
 #include "platform/ui/TextLabel.h"
 #include "puzzles/CodeLock.h"
 #include "puzzles/PuzzleScreen.h"
+#include "puzzles/SafeMorze.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -70,6 +71,16 @@ class SandboxPuzzlesBotTest : public ::testing::Test {
     t.stepSeconds(0.5f);
   }
 
+  // Up or down, for something below eye height.
+  void tiltTowards(Vec3 target) {
+    const Vec3 forward = Camera::main()->transform().forward();
+    const Vec3 to = target - eye();
+    const auto pitch = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)); };
+    const float degrees = (pitch(to) - pitch(forward)) * 180.0f / kPi;
+    in.feedMouseMotion(in.mousePosition(), {0, degrees / kDegreesPerPixel});
+    t.stepSeconds(0.5f);
+  }
+
   void walkUpTo(Vec3 target) {
     in.feedKey(Key::W, true);
     for (int frame = 0; frame < 600 && distance(eye(), target) > kUseDistance; ++frame) t.step();
@@ -82,6 +93,16 @@ class SandboxPuzzlesBotTest : public ::testing::Test {
     t.step();
     in.feedKey(k, false);
     t.step();
+  }
+
+  // A dot is a short press of the key, a dash a long one.
+  void tapMorse(const std::string& code) {
+    for (char sign : code) {
+      in.feedKey(Key::Space, true);
+      t.stepSeconds(sign == '.' ? 0.1f : 0.5f);
+      in.feedKey(Key::Space, false);
+      t.stepSeconds(0.2f);
+    }
   }
 
   testing_support::TestEngine t{true};
@@ -131,6 +152,30 @@ TEST_F(SandboxPuzzlesBotTest, AWrongCodeLeavesTheVaultShutAndTheScreenOpen) {
   EXPECT_EQ(find("Keypad/Screen/Frame/Status").getComponent<TextLabel>()->text, "Wrong code");
   EXPECT_EQ(find("Keypad/Screen/Frame/Display").getComponent<InputField>()->text, "");
   EXPECT_FLOAT_EQ(find("Vault").getComponent<ClipPlayer>()->normalizedTime(), 0.0f);
+}
+
+TEST_F(SandboxPuzzlesBotTest, TapsTheTelegraphCodeOnTheKeyAndOpensTheSafe) {
+  SceneObject& safe = find("Morse_Safe");
+  const std::string code = safe.getComponent<SafeMorze>()->morseCode;  // as the level's note tells it
+  ASSERT_FALSE(code.empty());
+  turnTowards(safe.transform().position());
+  walkUpTo(safe.transform().position());
+  tiltTowards(find("Morse_Safe/Body").transform().position());
+  tap(Key::E);
+  ASSERT_TRUE(find("Morse_Safe/Screen").activeSelf()) << "the use key at the safe opens its screen";
+  std::string wrong = code;
+  wrong.back() = wrong.back() == '.' ? '-' : '.';
+  tapMorse(wrong);
+  EXPECT_EQ(safe.getComponent<SafeMorze>()->currentCode, wrong) << "each press as the key told it";
+  tap(Key::Enter);
+  EXPECT_EQ(safe.getComponent<SafeMorze>()->currentCode, "") << "a wrong code is forgotten";
+  EXPECT_TRUE(find("Morse_Safe/Screen").activeSelf());
+  tapMorse(code);
+  tap(Key::Enter);
+  t.stepSeconds(2.0f);
+  EXPECT_FALSE(find("Morse_Safe/Screen").activeSelf());
+  EXPECT_EQ(find("HUD/Status").getComponent<TextLabel>()->text, "The safe is open");
+  EXPECT_FLOAT_EQ(find("Morse_Safe/Door").getComponent<ClipPlayer>()->normalizedTime(), 1.0f);
 }
 
 }  // namespace

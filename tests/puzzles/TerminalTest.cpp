@@ -16,7 +16,9 @@ class TerminalTest : public ::testing::Test, public puzzle_test::PuzzleFixture {
   void SetUp() override { t.step(3); }
 
   SceneObject& child(SceneObject& parent, const std::string& name) { return t->scene().createObject(name, &parent); }
-  Interactive& interactive(const std::string& name) { return t->scene().createObject(name).addComponent<Interactive>(); }
+  Interactive& interactive(const std::string& name) {
+    return t->scene().createObject(name).addComponent<Interactive>();
+  }
 
   // A terminal wired as the bunker's: its pages, buttons, console, alarm and clue cards.
   Terminal& terminal() {
@@ -33,7 +35,8 @@ class TerminalTest : public ::testing::Test, public puzzle_test::PuzzleFixture {
     term.ButtonElevatorSwitchOn = &child(*term.ControllerPage, "Lift");
     term.Console = &child(s, "Console").addComponent<TextLabel>();
     SceneObject& siren = t->scene().createObject("Siren");
-    siren.addComponent<ClipPlayer>().clips = {std::make_shared<AnimationClip>("Spin", 1.0f, true, std::vector<PoseTrack>{})};
+    siren.addComponent<ClipPlayer>().clips = {
+        std::make_shared<AnimationClip>("Spin", 1.0f, true, std::vector<PoseTrack>{})};
     siren.addComponent<AudioSource>().clip = std::make_shared<AudioClip>("Sounds/alarm", 22050, 1, 22050);
     term.Alert = &siren;
     term.ElectricalDoor = &interactive("Door_Evidence");
@@ -140,7 +143,6 @@ TEST_F(TerminalTest, TheLockoutRefusesEvenTheRightCodeSilentlyForThirtySecondsFr
   term.Console->setText("");
   t.stepSeconds(29.0f);
   login(term, term.Password);
-  term.ContinueSkipPassword();
   EXPECT_FALSE(term.IsLoggedIn);
   EXPECT_EQ(term.TryCount, 3);
   EXPECT_EQ(term.Console->text, "");
@@ -153,6 +155,22 @@ TEST_F(TerminalTest, TheLockoutRefusesEvenTheRightCodeSilentlyForThirtySecondsFr
   t.stepSeconds(1.1f);
   login(term, term.Password);
   EXPECT_TRUE(term.IsLoggedIn);
+}
+
+TEST_F(TerminalTest, AGrantedSkipLogsInDuringTheLockout) {
+  provider.setTouchInUse(true);
+  Terminal& term = terminal();
+  open(term);
+  for (int failure = 0; failure < 3; ++failure) login(term, wrong(term));
+  ASSERT_TRUE(term.lockedOut());
+  term.SkipPassword();
+  EXPECT_FALSE(term.IsLoggedIn) << "the plain skip does nothing";
+  term.ContinueSkipPassword();
+  EXPECT_TRUE(term.IsLoggedIn) << "the advert the player watched is not thrown away";
+  EXPECT_EQ(term.LoginField->text, term.Password);
+  EXPECT_TRUE(term.ControllerPage->activeSelf());
+  EXPECT_EQ(term.Console->text, "CON_Welcome");
+  EXPECT_EQ(term.TryCount, 3);
 }
 
 TEST_F(TerminalTest, LoggingInShowsTheControllerAndReopeningKeepsItWithBothButtonsHidden) {
