@@ -15,6 +15,7 @@ static const platform::Registration<Translator::TextAdapter> textAdapterType("Tr
 });
 
 static const platform::Registration<Translator> translatorType("Translator", [](auto& t) {
+  t.template textsUnderItAreKeysIn<PhraseTable>(PhraseTable::kResourcePath);
   t.field("subtitles", &Translator::subtitles);
   t.field("infoMessege", &Translator::infoMessege);
   t.field("HintText", &Translator::HintText);

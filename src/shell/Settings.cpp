@@ -18,7 +18,7 @@
 using platform::engine;
 
 static const platform::Registration<Settings> settingsType("Settings", [](auto& t) {
-  t.field("ForTranslate", &Settings::ForTranslate);
+  t.field("ForTranslate", &Settings::ForTranslate).template keysIn<PhraseTable>(PhraseTable::kResourcePath);
   t.field("SubtitlesToggle", &Settings::SubtitlesToggle);
   t.field("Gamma", &Settings::Gamma);
   t.field("GammaSlider", &Settings::GammaSlider);

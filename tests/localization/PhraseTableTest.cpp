@@ -132,3 +132,31 @@ TEST(PhraseTableTest, CheckReportsKeysTheTableLacksAndBadRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Labels are keys only where something translates them: under a root of the settings'
+// ForTranslate (not the root's own label) and under a Translator's object (its own included).
+TEST(PhraseTableTest, CheckLooksUpTheLabelsThatAreTranslated) {
+  TestEngine t;
+  t.writeLevelList({"Hall"});
+  t.writeData("resources/Localization/Localization.txt", "OPEN|Открыть|Open\n");
+  t.writeData("levels/Hall.json", R"({"objects": [
+      {"name": "Options", "components": [{"type": "Settings", "ForTranslate": ["Menu", "Menu/Inner"]}]},
+      {"name": "Menu", "components": [{"type": "TextLabel", "text": "ROOT_ONLY"}], "children": [
+        {"name": "Inner", "components": [{"type": "TextLabel", "text": "OPEN"}], "children": [
+          {"name": "Deep", "components": [{"type": "RichTextLabel", "text": "TYPO"}]}]},
+        {"name": "Count", "components": [{"type": "TextLabel", "text": "12"}]},
+        {"name": "Blank", "components": [{"type": "TextLabel", "text": ""}]}]},
+      {"name": "Hud", "components": [{"type": "Translator"}, {"type": "TextLabel", "text": "HUD_TITLE"}]},
+      {"name": "Loose", "components": [{"type": "TextLabel", "text": "NOT_TRANSLATED"}]}]})");
+  t->levels().readBuildList();
+  std::vector<std::string> texts;
+  for (const LoadError& e : t->levels().checkAll()) texts.push_back(e.text());
+  const std::string level = (t.dataRoot() / "levels/Hall.json").string();
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       level + ": object \"Menu/Inner/Deep\", field \"RichTextLabel.text (translated by Settings.ForTranslate[0])\": \"TYPO\" is not in the PhraseTable \"Localization/Localization\"",
+                       level + ": object \"Hud\", field \"TextLabel.text (translated by Translator)\": \"HUD_TITLE\" is not in the PhraseTable \"Localization/Localization\""}));
+}
+
+}  // namespace

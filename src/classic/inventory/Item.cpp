@@ -1,13 +1,14 @@
 #include "classic/inventory/Item.h"
 
 #include "classic/inventory/Inventory.h"
+#include "localization/PhraseTable.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
 static const platform::Registration<Item> itemType("Item", [](auto& t) {
   t.field("ID", &Item::ID);
   t.field("Icon", &Item::Icon);
-  t.field("ItemName", &Item::ItemName);
+  t.field("ItemName", &Item::ItemName).template keysIn<PhraseTable>(PhraseTable::kResourcePath);
   t.field("QuantityUse", &Item::QuantityUse);
   t.operation("TakeItem", &Item::TakeItem);
 });

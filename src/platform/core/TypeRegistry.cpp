@@ -180,7 +180,7 @@ void TypeRegistry::linkIfNeeded() const {
       TypeInfo& b = m_byName.find(nameIt->second)->second;
       link(b);
       for (const FieldInfo& f : b.fields)
-        t.fields.push_back({f.name, f.type, [up = base.upcast, addr = f.address](void* p) { return addr(up(p)); }, f.keysOf});
+        t.fields.push_back({f.name, f.type, [up = base.upcast, addr = f.address](void* p) { return addr(up(p)); }, f.keysOf, f.shownText});
       for (const OperationInfo& op : b.operations) {
         OperationInfo copy = op;
         copy.invoke = [up = base.upcast, inv = op.invoke](void* p, const Value& a) { inv(up(p), a); };

@@ -39,6 +39,7 @@ struct FieldInfo {
   const FieldType* type;
   std::function<void*(void*)> address;  // from a pointer to the registered type
   std::optional<KeyTable> keysOf;       // set by TypeBuilder::keysIn
+  bool shownText = false;               // set by TypeBuilder::shownText
 };
 
 struct OperationInfo {
@@ -80,6 +81,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;                   // bases first, then own, in declaration order
   std::vector<OperationInfo> operations;
   std::set<std::string> markers;
+  // Set by TypeBuilder::textsUnderItAreKeysIn: the shown texts of the component's object and
+  // of everything under it are keys of this table.
+  std::optional<KeyTable> textsUnderItAreKeysOf;
 
   // A pointer to this type turned into a pointer to another (a base or an interface), by the
   // compiler's own upcast so that multiple inheritance shifts the address correctly.
@@ -222,11 +226,26 @@ class TypeBuilder {
   }
 
   // The field registered last (a string, or a list or array of them) holds keys of the table
-  // asset A at `tablePath`; the check reports a value the table lacks.
+  // asset A at `tablePath`; the check reports a value the table lacks. On an object reference
+  // (or a list of them) the keys are the shown texts under the objects it names (their
+  // descendants, not the objects themselves), as when those labels are translated.
   template <class A>
   TypeBuilder& keysIn(std::string tablePath) {
     if (m_info.ownFields.empty()) throw std::logic_error("keysIn follows the field it marks");
     m_info.ownFields.back().keysOf = KeyTable{typeid(A), std::move(tablePath)};
+    return *this;
+  }
+  // The field registered last (a string) is text shown to the player, such as a label's.
+  TypeBuilder& shownText() {
+    if (m_info.ownFields.empty()) throw std::logic_error("shownText follows the field it marks");
+    m_info.ownFields.back().shownText = true;
+    return *this;
+  }
+  // The shown texts of this component's object and of everything under it are keys of the
+  // table asset A at `tablePath` (a component that translates its own labels).
+  template <class A>
+  TypeBuilder& textsUnderItAreKeysIn(std::string tablePath) {
+    m_info.textsUnderItAreKeysOf = KeyTable{typeid(A), std::move(tablePath)};
     return *this;
   }
 

@@ -8,10 +8,16 @@
 namespace platform {
 
 void KeyCheck::check(const SceneObject& root, const std::string& file) {
+  if (file != m_textsFile) {
+    m_textsChecked.clear();
+    m_textsFile = file;
+  }
   const Place place{&root, &file};
   for (const auto& component : root.components())
-    if (const TypeInfo* type = component->typeInfo())
+    if (const TypeInfo* type = component->typeInfo()) {
       checkFields(*type, type->self(*component), type->name, place);
+      if (type->textsUnderItAreKeysOf) checkShownTexts(*type->textsUnderItAreKeysOf, root, true, type->name, file);
+    }
   for (Transform* child : root.transform().children()) check(child->object(), file);
 }
 
@@ -25,6 +31,11 @@ void KeyCheck::checkField(const FieldInfo& field, const FieldType& type, void* a
   switch (type.kind) {
     case FieldKind::String:
       if (field.keysOf) checkKey(*field.keysOf, *static_cast<const std::string*>(address), name, place);
+      return;
+    case FieldKind::ObjectRef:
+      if (field.keysOf)
+        if (const SceneObject* target = static_cast<const Ref<SceneObject>*>(address)->get())
+          checkShownTexts(*field.keysOf, *target, false, name, *place.file);
       return;
     case FieldKind::List:
     case FieldKind::Array:
@@ -46,6 +57,24 @@ void KeyCheck::checkKey(const KeyTable& keys, const std::string& key, const std:
   if (!found || !info || !info->hasKey || info->hasKey(found, key)) return;
   m_errors.push_back({*place.file, place.object->path(), name,
                       "\"" + shortened(key) + "\" is not in the " + info->name + " \"" + keys.path + "\""});
+}
+
+void KeyCheck::checkShownTexts(const KeyTable& keys, const SceneObject& object, bool withObject, const std::string& by,
+                               const std::string& file) {
+  const Place place{&object, &file};
+  if (withObject)
+    for (const auto& component : object.components()) {
+      const TypeInfo* type = component->typeInfo();
+      if (!type) continue;
+      void* self = type->self(*component);
+      for (const FieldInfo& field : type->fields) {
+        if (!field.shownText || field.type->kind != FieldKind::String) continue;
+        void* text = field.address(self);
+        if (m_textsChecked.insert(text).second)
+          checkKey(keys, *static_cast<const std::string*>(text), type->name + "." + field.name + " (translated by " + by + ")", place);
+      }
+    }
+  for (Transform* child : object.transform().children()) checkShownTexts(keys, child->object(), true, by, file);
 }
 
 const void* KeyCheck::table(const KeyTable& keys) {

@@ -13,7 +13,7 @@ static const EnumRegistration<TextAlignment> alignments(
 
 static const Registration<Label> labelType("Label", [](auto& t) {
   t.template base<Graphic>();
-  t.field("text", &Label::text);
+  t.field("text", &Label::text).shownText();
   t.field("fontSize", &Label::fontSize);
   t.field("alignment", &Label::alignment);
   t.operation("SetText", &Label::setText);
