@@ -1,12 +1,14 @@
 #include "classic/maniac/ManiacLogic.h"
 
 #include "classic/interactions/Interactive.h"
+#include "classic/maniac/Noise.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
 static const platform::Registration<ManiacLogic> maniacLogicType("ManiacLogic", [](auto& t) {
   t.field("Rage", &ManiacLogic::Rage);
   t.field("IsChasing", &ManiacLogic::IsChasing);
+  t.field("TimelineSearching", &ManiacLogic::TimelineSearching);
   t.operation("ChaseForPlayer", &ManiacLogic::ChaseForPlayer);
   t.operation("RefreshManiac", &ManiacLogic::RefreshManiac);
   t.operation("StopChase", &ManiacLogic::StopChase);
@@ -20,8 +22,16 @@ void ManiacLogic::Say(std::shared_ptr<platform::AudioClip>) {}
 
 void ManiacLogic::StartEnter(const std::vector<platform::Ref<Interactive>>&) {}
 
-void ManiacLogic::ChaseForPlayer() {}
+void ManiacLogic::ChaseForPlayer() { IsChasing = true; }
 
 void ManiacLogic::RefreshManiac() {}
 
 void ManiacLogic::StopChase() {}
+
+bool ManiacLogic::IsManiacSearch() const { return ChoosedTimeline && ChoosedTimeline.get() == TimelineSearching.get(); }
+
+bool ManiacLogic::ManiacNear() const { return IsChasing || (Noise::instance && Noise::instance->makedNoise); }
+
+void ManiacLogic::GamePaused() {}
+
+void ManiacLogic::GameUnpaused() {}

@@ -1,5 +1,6 @@
-// The maniac of the classic levels. Only what the noise alarm and the player's condition call
-// so far: his rage and chase flags and the entry points of a search, a chase and a reset.
+// The maniac of the classic levels. Only what the noise alarm, the player's condition and the
+// companions call so far: his rage and chase flags, whether he is about, and the entry points of
+// a search, a chase, a reset and the pause.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,8 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
  public:
   bool Rage = false;       // a second noise during an alert; stays set for the level
   bool IsChasing = false;
+  platform::Ref<platform::TimelinePlayer> TimelineSearching;
+  platform::Ref<platform::TimelinePlayer> ChoosedTimeline;
 
   // A second noise during an alert: the maniac becomes enraged.
   void AgainMakedNoise();
@@ -27,6 +30,12 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
   void ChaseForPlayer();
   void RefreshManiac();
   void StopChase();
+  // The chosen timeline is the search.
+  bool IsManiacSearch() const;
+  // He chases, or an alert runs: companions hold their chatter.
+  bool ManiacNear() const;
+  void GamePaused();
+  void GameUnpaused();
 
   void onCreate() override { claimInstance(this, "More than one ManiacLogic"); }
   void onDestroy() override { releaseInstance(this); }
