@@ -82,3 +82,7 @@ bool Interactive::tapCounts() const {
   if (!head && platform::Camera::main()) head = &platform::Camera::main()->transform();
   return head && platform::distance(head->position(), transform().position()) <= kTapReach;
 }
+
+void Interactive::GamePaused() {}
+
+void Interactive::GameUnpaused() {}

@@ -1,8 +1,8 @@
 // A usable object of the classic levels (door, drawer, switch, item, note, trap). Only what
-// the player's condition, the player head, the inventory and the puzzles call so far: until the
-// real object exists a use only marks it used (an item lying in the level is taken into the
-// inventory), a power use toggles it, a reset marks it unused, and a short touch tap within
-// reach uses it.
+// the player's condition, the player head, the inventory, the puzzles and the pause menu call
+// so far: until the real object exists a use only marks it used (an item lying in the level is
+// taken into the inventory), a power use toggles it, a reset marks it unused, a short touch tap
+// within reach uses it, and it has no sound to pause.
 #pragma once
 
 #include <string>
@@ -47,6 +47,8 @@ class Interactive : public platform::Component {
   void PowerUse();
   bool IsUsed() const { return Used; }
   void ResetAnim();
+  void GamePaused();
+  void GameUnpaused();
 
   void onObjectPointerDown() override;
   void onObjectPointerUp() override;
