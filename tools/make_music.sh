@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Makes the classic levels' music and the sounds of the companions and props under
+# data/resources with SoX (Debian packages sox and libsox-fmt-all). Run from the project folder;
+# the files are committed, this records how they were made.
+#   Music/Normal  the level's looping ambience: a low drone, a slow beating fifth, wind
+#   Music/Alert   the 25-second countdown: a throbbing low pulse under a tense high string
+#   Music/Chase   a chase: fast pulses, grinding low strings a semitone apart, noise hits
+#   Sounds/Dog/{Growl,Bite,Bark}, Sounds/Props/{Crows,Bell}
+set -euo pipefail
+out=data/resources
+music="$out/Music"
+dog="$out/Sounds/Dog"
+props="$out/Sounds/Props"
+mkdir -p "$music" "$dog" "$props"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+rate=22050
+# Mono, low-quality Vorbis: a few hundred kilobytes a track.
+encode() { sox "$1" -r "$rate" -c 1 -C 0 "$2"; }
+# Synthesises CHANNELS layers (one synth voice each) into OUT; the effects that follow mix them.
+gen() { local channels=$1 target=$2; shift 2; sox -r "$rate" -c "$channels" -n "$target" "$@"; }
+
+# Normal: 30 s. Two sines a fraction of a hertz apart beat slowly; the fifth and the octave
+# above are quieter; brown noise through a low pass is the wind in the walls.
+gen 5 "$tmp/normal.wav" synth 30 sine 55 sine 55.35 sawtooth 82.4 sine 110.2 brownnoise \
+  remix 1v0.32,2v0.32,3v0.06,4v0.1,5v0.22 gain -6 lowpass 700 tremolo 0.2 30 reverb 70 50 100 \
+  fade q 0.5 30 0.5 norm -4
+encode "$tmp/normal.wav" "$music/Normal.ogg"
+
+# Alert: 30 s (the countdown and its reaction). A 49 Hz drone throbs twice a second; a
+# sawtooth string a tritone over its octave trembles; a rising whine swells towards the end.
+gen 2 "$tmp/alert_pulse.wav" synth 30 sine 49 sine 98 remix - tremolo 2 95
+gen 2 "$tmp/alert_string.wav" synth 30 sawtooth 138.6 sawtooth 139.2 remix - \
+  lowpass 1100 tremolo 6 40 fade t 8 30 0 vol 0.35
+gen 1 "$tmp/alert_whine.wav" synth 30 sine 600-900 fade t 20 30 1 vol 0.08
+sox -m "$tmp/alert_pulse.wav" "$tmp/alert_string.wav" "$tmp/alert_whine.wav" "$tmp/alert.wav" \
+  reverb 50 fade q 0.3 30 1 norm -3
+encode "$tmp/alert.wav" "$music/Alert.ogg"
+
+# Chase: 40 s. Four pulses a second on a low square, low strings at 73 and 77.8 Hz grinding
+# against each other, and a burst of noise on every second beat.
+gen 1 "$tmp/chase_pulse.wav" synth 40 square 55 gain -6 lowpass 300 tremolo 4 100
+gen 3 "$tmp/chase_strings.wav" synth 40 sawtooth 73.4 sawtooth 77.8 sawtooth 110 remix - gain -4 \
+  lowpass 900 chorus 0.6 0.9 50 0.4 0.25 2 -t vol 0.5
+gen 1 "$tmp/hit.wav" synth 0.12 whitenoise lowpass 2500 fade q 0.002 0.12 0.1 pad 0 0.38
+sox "$tmp/hit.wav" "$tmp/chase_hits.wav" repeat 79 vol 0.35
+sox -m "$tmp/chase_pulse.wav" "$tmp/chase_strings.wav" "$tmp/chase_hits.wav" "$tmp/chase.wav" \
+  reverb 30 fade q 0.2 40 1 norm -3
+encode "$tmp/chase.wav" "$music/Chase.ogg"
+
+# The dog: a growl is rumbling brown noise chopped 25 times a second; a bite a snap and a
+# snarl; the alarm four barks, each a falling buzz.
+gen 1 "$tmp/growl.wav" synth 1.6 brownnoise synth sine amod 27 lowpass 650 \
+  tremolo 3 40 fade q 0.15 1.6 0.3 norm -3
+encode "$tmp/growl.wav" "$dog/Growl.ogg"
+gen 1 "$tmp/snap.wav" synth 0.06 whitenoise gain -3 highpass 900 fade q 0.001 0.06 0.05
+gen 1 "$tmp/snarl.wav" synth 0.7 brownnoise synth sawtooth amod 34 lowpass 1200 fade q 0.02 0.7 0.3
+sox "$tmp/snap.wav" "$tmp/snarl.wav" -C 0 "$dog/Bite.ogg" norm -2
+gen 1 "$tmp/bark.wav" synth 0.2 sawtooth 520-260 synth pinknoise mix lowpass 1800 \
+  fade q 0.005 0.2 0.12 pad 0 0.22
+sox "$tmp/bark.wav" -C 0 "$dog/Bark.ogg" repeat 3 reverb 20 norm -2
+
+# Props: crows are five caws of a rasping band-passed saw at different pitches, then wing
+# beats; the bell is inharmonic partials dying away.
+for pitch in 820 760 900 700 840; do
+  gen 1 "$tmp/caw_$pitch.wav" synth 0.28 sawtooth "$pitch-$((pitch - 180))" synth sine amod 45 \
+    bandpass 1300 900 fade q 0.01 0.28 0.1 pad 0 0.12
+done
+gen 1 "$tmp/wings.wav" synth 0.05 pinknoise lowpass 900 fade q 0.005 0.05 0.04 pad 0 0.07
+sox "$tmp/wings.wav" "$tmp/flaps.wav" repeat 11
+sox "$tmp"/caw_*.wav "$tmp/flaps.wav" -C 0 "$props/Crows.ogg" reverb 30 norm -3
+gen 4 "$tmp/bell.wav" synth 3.5 sine 660 sine 1583 sine 2442 sine 3380 \
+  remix 1v0.5,2v0.3,3v0.15,4v0.08 fade l 0.002 3.5 3.4
+sox "$tmp/bell.wav" -C 0 "$props/Bell.ogg" gain -3 reverb 40 norm -3
