@@ -9,6 +9,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "player/FP_Controller.h"
+#include "player/PlayerHead.h"
 #include "player/PlayerManager.h"
 
 using namespace platform;
@@ -81,6 +82,7 @@ void Menu::OpenMenu() {
   // From the options or a confirmation the game is paused already; only the panel changes.
   if (m_paused) return;
   m_paused = true;
+  m_playerWasDisabled = PlayerHead::playerDisabled();
   showCursor(true);
   SetPlayerState(false);
   engine().clock().setTimeScale(0);
@@ -93,7 +95,7 @@ void Menu::CloseMenu() {
   resumeGame.invoke();
   setShown(MainFone, false);
   showCursor(false);
-  SetPlayerState(true);
+  SetPlayerState(!m_playerWasDisabled);
   engine().clock().setTimeScale(1);
   resumeSounds();
 }

@@ -32,7 +32,8 @@ class Menu : public platform::Component {
 
   // Refused while the player is dead.
   void OpenMenu();
-  // Gives back only what an open menu took: a close without one changes nothing.
+  // Gives back only what an open menu took: a close without one changes nothing, and a player
+  // who was disabled before the pause (a letter, a blackout) stays disabled.
   void CloseMenu();
   void OpenOptions();
   void SetPlayerState(bool state);
@@ -56,5 +57,6 @@ class Menu : public platform::Component {
   void showOnly(platform::SceneObject* panel);
 
   bool m_paused = false;  // this menu stopped the game and holds its sounds
+  bool m_playerWasDisabled = false;  // before the pause
   std::vector<platform::Ref<Interactive>> m_pausedObjects;
 };

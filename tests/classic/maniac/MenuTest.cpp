@@ -157,6 +157,23 @@ TEST_F(MenuTest, ThePauseIsRefusedWhileThePlayerIsDead) {
   EXPECT_TRUE(prop.isPlaying());
 }
 
+TEST_F(MenuTest, TheCloseGivesThePlayerBackTheStateHeHadBeforeThePause) {
+  struct Case {
+    const char* before;
+    bool disabled;
+  };
+  for (const Case& c : {Case{"free to move", false}, Case{"reading a letter", true}, Case{"free again", false}}) {
+    SCOPED_TRACE(c.before);
+    PlayerHead::instance->DisablePlayer(c.disabled);
+    menu.OpenMenu();
+    EXPECT_TRUE(PlayerHead::instance->IsDisabledPlayer);
+    EXPECT_FALSE(player.canControl);
+    menu.CloseMenu();
+    EXPECT_EQ(PlayerHead::instance->IsDisabledPlayer, c.disabled);
+    EXPECT_EQ(player.canControl, !c.disabled);
+  }
+}
+
 TEST_F(MenuTest, ACloseWithoutAnOpenGivesBackNothingItDidNotTake) {
   PlayerHead::instance->DisablePlayer(true);  // reading a letter, say
   t->clock().setTimeScale(0.5f);
