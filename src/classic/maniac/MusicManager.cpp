@@ -97,7 +97,8 @@ void MusicManager::NewMusic(std::shared_ptr<AudioClip> NewClip) {
   if (NewClip && AudioSrc->clip == NewClip && AudioSrc->isPlaying()) return;
   AudioSrc->clip = std::move(NewClip);
   AudioSrc->loop = false;
-  AudioSrc->play();
+  if (AudioSrc->clip) AudioSrc->play();
+  else AudioSrc->stop();
   m_heldByPause = false;
 }
 

@@ -120,6 +120,7 @@ TEST_F(DogTest, CalmItFacesItsOwnWayRousedItTurnsToThePlayer) {
 
 TEST_F(DogTest, WithoutAPlayerOrAControllerItStaysCalm) {
   t->scene().destroy(player.object());
+  t.step();
   placeDogAt(3);
   EXPECT_EQ(dog.state(), Dog::Calm);
   EXPECT_FALSE(noise.makedNoise);
