@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CompanionsFixture.h"
@@ -63,15 +64,17 @@ TEST_F(DialogSystemTest, TheLinesOfADialogueFollowOneAnother) {
 }
 
 TEST_F(DialogSystemTest, TranslatedLinesArePlayedInTheChosenLanguageWithTheirSubtitle) {
-  for (int language : {0, 1}) {
+  // "LanguageNum" 1 is English; every other value is Russian.
+  for (auto [language, folder] : {std::pair{0, "Rus"}, std::pair{1, "Eng"}, std::pair{2, "Rus"}}) {
+    SCOPED_TRACE(language);
     t->preferences().setInt("LanguageNum", language);
     dialogs.StartDialog(1);
     ASSERT_NE(emily.clip, nullptr);
-    EXPECT_EQ(emily.clip->assetPath(), std::string("Voice acting/Emily/") + (language ? "Eng" : "Rus") + "/Dlg_B_E1");
+    EXPECT_EQ(emily.clip->assetPath(), std::string("Voice acting/Emily/") + folder + "/Dlg_B_E1");
     EXPECT_EQ(subtitles.lastLine, "Dlg_B_E1");
     t.stepSeconds(emily.clip->length() + 0.2f);
     ASSERT_NE(max.clip, nullptr);
-    EXPECT_EQ(max.clip->assetPath(), std::string("Voice acting/Max/") + (language ? "Eng" : "Rus") + "/Max_B_Dlg1");
+    EXPECT_EQ(max.clip->assetPath(), std::string("Voice acting/Max/") + folder + "/Max_B_Dlg1");
     t.stepSeconds(max.clip->length() + 0.2f);
     EXPECT_FALSE(dialogs.IsTalking);
   }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CompanionsFixture.h"
@@ -104,12 +105,15 @@ TEST_F(MaxLogicTest, AMissingOrDestroyedTimelineEndsTheEscapeInsteadOfWaitingOnN
 TEST_F(MaxLogicTest, HisLinesAreSpokenInTheChosenLanguageWithASubtitle) {
   auto& subtitles = object("Subtitles").addComponent<Subtitles>();
   t.step();
-  t->preferences().setInt("LanguageNum", 1);
-  max.Say(clip("Max_B_Open", 1));
-  ASSERT_NE(max.Mouth->clip, nullptr);
-  EXPECT_EQ(max.Mouth->clip->assetPath(), "Voice acting/Max/Eng/Max_B_Open");
-  EXPECT_TRUE(max.Mouth->isPlaying());
-  EXPECT_EQ(subtitles.lastLine, "Max_B_Open");
+  // "LanguageNum" 1 is English; every other value is Russian.
+  for (auto [language, folder] : {std::pair{1, "Eng"}, std::pair{0, "Rus"}, std::pair{2, "Rus"}, std::pair{-1, "Rus"}}) {
+    t->preferences().setInt("LanguageNum", language);
+    max.Say(clip("Max_B_Open", 1));
+    ASSERT_NE(max.Mouth->clip, nullptr);
+    EXPECT_EQ(max.Mouth->clip->assetPath(), std::string("Voice acting/Max/") + folder + "/Max_B_Open") << language;
+    EXPECT_TRUE(max.Mouth->isPlaying());
+    EXPECT_EQ(subtitles.lastLine, "Max_B_Open");
+  }
   max.Mouth->stop();
   max.Say(clip("Max_Never_Recorded", 1));
   max.Say(nullptr);
