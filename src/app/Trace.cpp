@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
 #include "platform/render/Camera.h"
@@ -30,15 +31,25 @@ static nlohmann::json mainCameraPosition() {
   return {p.x, p.y, p.z};
 }
 
+// What can be heard: the clip of every source that plays (a paused one is silent).
+static nlohmann::json soundingClips(platform::Engine& engine) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const platform::AudioSource* source : engine.scene().findComponents<platform::AudioSource>())
+    if (source->isPlaying() && source->clip) out.push_back(source->clip->assetPath());
+  return out;
+}
+
 void Trace::writeFrame(platform::Engine& engine) {
   if (!m_file) return;
   nlohmann::json line;
   line["frame"] = engine.clock().frameCount();
   line["time"] = engine.clock().time();
   line["level"] = engine.levels().activeLevel();
+  line["timeScale"] = engine.clock().timeScale();
   line["Player"] = positionsOfTag(engine, "Player");
   line["Maniac"] = positionsOfTag(engine, "Maniac");
   line["Camera"] = mainCameraPosition();
+  line["sounds"] = soundingClips(engine);
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();
