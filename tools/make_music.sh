@@ -54,7 +54,7 @@ encode "$tmp/chase.wav" "$music/Chase.ogg"
 gen 1 "$tmp/growl.wav" synth 1.6 brownnoise synth sine amod 27 lowpass 650 \
   tremolo 3 40 fade q 0.15 1.6 0.3 norm -3
 encode "$tmp/growl.wav" "$dog/Growl.ogg"
-gen 1 "$tmp/snap.wav" synth 0.06 whitenoise gain -3 highpass 900 fade q 0.001 0.06 0.05
+gen 1 "$tmp/snap.wav" synth 0.06 whitenoise gain -6 highpass 900 fade q 0.001 0.06 0.05
 gen 1 "$tmp/snarl.wav" synth 0.7 brownnoise synth sawtooth amod 34 lowpass 1200 fade q 0.02 0.7 0.3
 sox "$tmp/snap.wav" "$tmp/snarl.wav" -C 0 "$dog/Bite.ogg" norm -2
 gen 1 "$tmp/bark.wav" synth 0.2 sawtooth 520-260 synth pinknoise mix lowpass 1800 \
