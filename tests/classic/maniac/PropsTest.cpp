@@ -16,6 +16,7 @@
 #include "classic/maniac/ManiacLogic.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/data/LevelLoader.h"
 #include "platform/data/Resources.h"
 
 using namespace platform;
@@ -103,7 +104,7 @@ TEST_F(PropsTest, ABellCooldownThatIsNoNumberDoesNotSilenceTheBellForGood) {
 }
 
 TEST_F(PropsTest, UnderTheStairsWithTheRopeWhileTheManiacVisitsTheLineIsSaidOnce) {
-  auto& inventory = object("Inventory").addComponent<Inventory>();
+  Inventory& inventory = *spawnTemplate("UI/Inventory")->getComponent<Inventory>();
   SceneObject& stairs = object("Vol_UnderStairs");
   auto& volume = stairs.addComponent<TriggerSpace>();
   auto& eugene = stairs.addComponent<EugeneUnderStairs>();
