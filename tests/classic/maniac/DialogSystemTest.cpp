@@ -9,6 +9,7 @@
 #include "classic/maniac/ManiacLogic.h"
 #include "localization/Subtitles.h"
 #include "platform/data/PreferenceStore.h"
+#include "platform/ui/RichTextLabel.h"
 
 using namespace platform;
 using companions_test::clip;
@@ -45,7 +46,11 @@ class DialogSystemTest : public companions_test::CompanionsFixture {
   AudioSource& emily = source("Emily");
   AudioSource& max = source("Max");
   DialogSystem& dialogs = object("Dialogs").addComponent<DialogSystem>();
-  Subtitles& subtitles = object("Subtitles").addComponent<Subtitles>();
+  Subtitles& subtitles = [&]() -> Subtitles& {
+    auto& s = object("Subtitles").addComponent<Subtitles>();
+    s.SubtitlesText = &s.object().addComponent<RichTextLabel>();
+    return s;
+  }();
   ManiacLogic& maniac = object("Maniac").addComponent<ManiacLogic>();
 };
 
@@ -60,7 +65,7 @@ TEST_F(DialogSystemTest, TheLinesOfADialogueFollowOneAnother) {
   EXPECT_EQ(says(emily), "E2");
   t.stepSeconds(1.2f);
   EXPECT_FALSE(dialogs.IsTalking);
-  EXPECT_EQ(subtitles.lastLine, "") << "untranslated lines show no subtitle";
+  EXPECT_EQ(subtitles.SubtitlesText->text, "") << "untranslated lines show no subtitle";
 }
 
 TEST_F(DialogSystemTest, TranslatedLinesArePlayedInTheChosenLanguageWithTheirSubtitle) {
@@ -71,7 +76,7 @@ TEST_F(DialogSystemTest, TranslatedLinesArePlayedInTheChosenLanguageWithTheirSub
     dialogs.StartDialog(1);
     ASSERT_NE(emily.clip, nullptr);
     EXPECT_EQ(emily.clip->assetPath(), std::string("Voice acting/Emily/") + folder + "/Dlg_B_E1");
-    EXPECT_EQ(subtitles.lastLine, "Dlg_B_E1");
+    EXPECT_EQ(subtitles.SubtitlesText->text, "#Dlg_B_E1");
     t.stepSeconds(emily.clip->length() + 0.2f);
     ASSERT_NE(max.clip, nullptr);
     EXPECT_EQ(max.clip->assetPath(), std::string("Voice acting/Max/") + folder + "/Max_B_Dlg1");

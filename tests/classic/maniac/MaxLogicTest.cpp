@@ -104,6 +104,7 @@ TEST_F(MaxLogicTest, AMissingOrDestroyedTimelineEndsTheEscapeInsteadOfWaitingOnN
 
 TEST_F(MaxLogicTest, HisLinesAreSpokenInTheChosenLanguageWithASubtitle) {
   auto& subtitles = object("Subtitles").addComponent<Subtitles>();
+  subtitles.SubtitlesText = &subtitles.object().addComponent<RichTextLabel>();
   t.step();
   // "LanguageNum" 1 is English; every other value is Russian.
   for (auto [language, folder] : {std::pair{1, "Eng"}, std::pair{0, "Rus"}, std::pair{2, "Rus"}, std::pair{-1, "Rus"}}) {
@@ -112,7 +113,7 @@ TEST_F(MaxLogicTest, HisLinesAreSpokenInTheChosenLanguageWithASubtitle) {
     ASSERT_NE(max.Mouth->clip, nullptr);
     EXPECT_EQ(max.Mouth->clip->assetPath(), std::string("Voice acting/Max/") + folder + "/Max_B_Open") << language;
     EXPECT_TRUE(max.Mouth->isPlaying());
-    EXPECT_EQ(subtitles.lastLine, "Max_B_Open");
+    EXPECT_EQ(subtitles.SubtitlesText->text, "#Max_B_Open");
   }
   max.Mouth->stop();
   max.Say(clip("Max_Never_Recorded", 1));
