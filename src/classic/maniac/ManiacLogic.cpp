@@ -9,9 +9,15 @@ static const platform::Registration<ManiacLogic> maniacLogicType("ManiacLogic", 
   t.field("Rage", &ManiacLogic::Rage);
   t.field("IsChasing", &ManiacLogic::IsChasing);
   t.field("TimelineSearching", &ManiacLogic::TimelineSearching);
+  t.field("PlayTimeline", &ManiacLogic::PlayTimeline);
+  t.field("InOtherRoom", &ManiacLogic::InOtherRoom);
+  t.field("CanChase", &ManiacLogic::CanChase);
   t.operation("ChaseForPlayer", &ManiacLogic::ChaseForPlayer);
   t.operation("RefreshManiac", &ManiacLogic::RefreshManiac);
   t.operation("StopChase", &ManiacLogic::StopChase);
+  t.operation("HardChase", &ManiacLogic::HardChase);
+  t.operation("WaitHere", &ManiacLogic::WaitHere);
+  t.operation("Kill", &ManiacLogic::Kill);
 });
 
 void ManiacLogic::AgainMakedNoise() { Rage = true; }
@@ -35,3 +41,9 @@ bool ManiacLogic::ManiacNear() const { return IsChasing || (Noise::instance && N
 void ManiacLogic::GamePaused() {}
 
 void ManiacLogic::GameUnpaused() {}
+
+void ManiacLogic::HardChase() {}
+
+void ManiacLogic::WaitHere() {}
+
+void ManiacLogic::Kill() {}

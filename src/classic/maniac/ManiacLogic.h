@@ -1,6 +1,7 @@
-// The maniac of the classic levels. Only what the noise alarm, the player's condition and the
-// companions call so far: his rage and chase flags, whether he is about, and the entry points of
-// a search, a chase, a reset and the pause.
+// The maniac of the classic levels. Only what the noise alarm, the player's condition, the
+// companions and the usable objects call so far: his rage, search, room and chase flags,
+// whether he is about, and the entry points of a search, a chase, a stop, a catch, a reset and
+// the pause.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,9 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
   bool IsChasing = false;
   platform::Ref<platform::TimelinePlayer> TimelineSearching;
   platform::Ref<platform::TimelinePlayer> ChoosedTimeline;
+  bool PlayTimeline = false;  // a search timeline plays
+  bool InOtherRoom = false;   // in Max's room
+  bool CanChase = true;       // no no-chase volume holds the player
 
   // A second noise during an alert: the maniac becomes enraged.
   void AgainMakedNoise();
@@ -36,6 +40,11 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
   bool ManiacNear() const;
   void GamePaused();
   void GameUnpaused();
+  // The chase sequence at once, without its wait.
+  void HardChase();
+  // Stops where he stands, breaking off a search timeline.
+  void WaitHere();
+  void Kill();
 
   void onCreate() override { claimInstance(this, "More than one ManiacLogic"); }
   void onDestroy() override { releaseInstance(this); }
