@@ -648,7 +648,7 @@ void Interactive::onObjectPointerDown() {
 void Interactive::onObjectPointerUp() {
   if (!IsPressed) return;
   IsPressed = false;
-  if (tapCounts()) Use(false);
+  if (isActiveAndEnabled() && tapCounts()) Use(false);
 }
 
 bool Interactive::tapCounts() const {
