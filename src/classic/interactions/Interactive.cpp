@@ -576,13 +576,14 @@ bool Interactive::springTrap() {
 
 void Interactive::tapTrap() {
   if (Anim && DefaultClip) {
-    if (!Anim->isPlaying() || Anim->time() >= Anim->length()) {
-      Anim->setClip(DefaultClip);
+    const bool restart = !Anim->isPlaying() || Anim->time() >= Anim->length();
+    Anim->setClip(DefaultClip);
+    // The speed goes first: play() starts a clip over from whichever end its direction leaves.
+    Anim->setSpeed(finiteOr(SpeedAnimToReleaseTrap, -1));
+    if (restart) {
       Anim->setTime(Anim->length());
       Anim->play();
     }
-    Anim->setSpeed(finiteOr(SpeedAnimToReleaseTrap, -1));
-    if (!Anim->isPlaying()) Anim->play();
   }
   const int taps = CountToReleaseTrap > 0 ? CountToReleaseTrap : 1;
   TimeToReleaseTrap -= trapLength() / static_cast<float>(taps);
@@ -591,7 +592,8 @@ void Interactive::tapTrap() {
 
 void Interactive::updateTrap() {
   const float time = trapClipTime();
-  if (TimeToReleaseTrap <= 0 && time <= 0) {
+  // Taps take off length / count each: their sum may miss zero by a rounding error.
+  if (TimeToReleaseTrap <= kTrapTolerance && time <= kTrapTolerance) {
     releaseTrap();
     return;
   }

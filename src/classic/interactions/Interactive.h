@@ -56,6 +56,7 @@ class Interactive : public platform::Component {
   static constexpr float kHardUseLock = 5.0f;        // seconds a hard use's animation is not cut off
   static constexpr float kResetLock = 2.0f;          // the same for the reset clip
   static constexpr float kTrapLengthWithoutClip = 1.0f;  // a trap without a clip still counts taps
+  static constexpr float kTrapTolerance = 1e-4f;         // seconds of clip time
 
   // Level data
   MethodUseEnum MethodUse = MethodUseEnum::PlayAnim;

@@ -32,7 +32,7 @@ void ManiacLogic::ChaseForPlayer() { IsChasing = true; }
 
 void ManiacLogic::RefreshManiac() {}
 
-void ManiacLogic::StopChase() {}
+void ManiacLogic::StopChase() { IsChasing = false; }
 
 bool ManiacLogic::IsManiacSearch() const { return ChoosedTimeline && ChoosedTimeline.get() == TimelineSearching.get(); }
 
@@ -42,8 +42,11 @@ void ManiacLogic::GamePaused() {}
 
 void ManiacLogic::GameUnpaused() {}
 
-void ManiacLogic::HardChase() {}
+void ManiacLogic::HardChase() {
+  PlayTimeline = false;
+  IsChasing = true;
+}
 
-void ManiacLogic::WaitHere() {}
+void ManiacLogic::WaitHere() { PlayTimeline = false; }
 
 void ManiacLogic::Kill() {}
