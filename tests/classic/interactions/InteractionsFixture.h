@@ -91,6 +91,15 @@ class InteractionsFixture : public ::testing::Test {
 
   int invoked = 0;  // calls of a test's event hook
 
+  // What the tests ask of the inventory, in one place: the player carries an item, the last
+  // message shown, and an empty inventory again.
+  void giveItem(int id) { inventory.TakeItem(id); }
+  const std::string& shownMessage() const { return inventory.lastText; }
+  void clearInventory() {
+    inventory.held.clear();
+    inventory.lastText.clear();
+  }
+
   void start() { t.step(1); }
 
   static ClipPlayer& anim(Interactive& i) { return *i.object().getComponent<ClipPlayer>(); }

@@ -79,7 +79,7 @@ TEST_F(InteractiveTest, EveryActionKindDoesItsOwnThing) {
       {"ShowMessage", MethodUseEnum::ShowMessage, false,
        [](InteractiveTest&, Interactive& i) { i.InfoMessage = "Info"; },
        [](InteractiveTest& f, Interactive& i) {
-         EXPECT_EQ(f.inventory.lastText, "Info");
+         EXPECT_EQ(f.shownMessage(), "Info");
          EXPECT_FALSE(i.Used);
        }},
       {"DropItem", MethodUseEnum::DropItem, false, linkedInactive,
@@ -115,7 +115,7 @@ TEST_F(InteractiveTest, EveryActionKindDoesItsOwnThing) {
        [=](InteractiveTest& f, Interactive& i) {
          EXPECT_FALSE(i.object().activeSelf());
          EXPECT_TRUE(activeObj(i).activeSelf());
-         EXPECT_EQ(f.inventory.lastText, "Swapped");
+         EXPECT_EQ(f.shownMessage(), "Swapped");
        }},
       {"PlayAnimAndActivePhisics", MethodUseEnum::PlayAnimAndActivePhisics, false,
        [](InteractiveTest& f, Interactive& i) { linkedWithBody(f, i); },
@@ -343,14 +343,14 @@ TEST_F(InteractiveTest, EachConditionIgnoresOrRefusesAPlayersUse) {
       {"the required item accepted: only the next use acts",
        [](InteractiveTest& f, Interactive& i) {
          i.RequiereItem = 4;
-         f.inventory.TakeItem(4);
+         f.giveItem(4);
        },
        false, ""},
       {"the required item accepted and PlayAfterItemUse",
        [](InteractiveTest& f, Interactive& i) {
          i.RequiereItem = 4;
          i.PlayAfterItemUse = true;
-         f.inventory.TakeItem(4);
+         f.giveItem(4);
        },
        true, ""},
       {"a RequiereUsed entry not used",
@@ -369,17 +369,17 @@ TEST_F(InteractiveTest, EachConditionIgnoresOrRefusesAPlayersUse) {
     SCOPED_TRACE(c.name);
     Interactive& i = object(MethodUseEnum::PlayAnim, std::string("Door_") + c.name);
     i.MessageOnWrongUse = "Wrong";
-    inventory.lastText.clear();
+    clearInventory();
     const bool usedBefore = (c.setup ? (c.setup(*this, i), i.Used) : i.Used);
     i.Use(false);
     EXPECT_EQ(i.WasUsedOneTime, c.performed);
     if (c.performed) EXPECT_NE(i.Used, usedBefore);
-    EXPECT_EQ(inventory.lastText, c.message);
+    EXPECT_EQ(shownMessage(), c.message);
     // Each case leaves the world as it found it.
     PlayerHead::instance->SetCanUseInteractive(true);
     for (auto* m : game.getComponents<ManiacLogic>()) t->scene().destroy(*m);
     for (auto* n : game.getComponents<Noise>()) t->scene().destroy(*n);
-    inventory.held.clear();
+    clearInventory();
     t.step(1);
   }
 }
@@ -390,7 +390,7 @@ TEST_F(InteractiveTest, AnAcceptedKeyIsUsedUpAndOpensTheDoorForGoodOnTheNextUse)
   door.SuccessAudio = sound("unlock");
   door.ShowObjAfterUseItem = &linkedObject("Unlocked", false);
   door.HideObjAfterUseItem = &linkedObject("Padlock");
-  inventory.TakeItem(3);
+  giveItem(3);
 
   door.Use(false);
   EXPECT_EQ(door.RequiereItem, -1);
@@ -409,10 +409,10 @@ TEST_F(InteractiveTest, AWrongItemPlaysTheFailureSoundAndShowsTheMessage) {
   door.RequiereItem = 3;
   door.FailedAudio = sound("locked");
   door.MessageOnWrongUse = "DoorLocked";
-  inventory.TakeItem(9);
+  giveItem(9);
   door.Use(false);
   EXPECT_TRUE(sounding(door, door.FailedAudio));
-  EXPECT_EQ(inventory.lastText, "DoorLocked");
+  EXPECT_EQ(shownMessage(), "DoorLocked");
   EXPECT_EQ(door.RequiereItem, 3);
   EXPECT_TRUE(inventory.HaveItem(9));
 }
