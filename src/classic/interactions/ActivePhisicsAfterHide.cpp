@@ -4,9 +4,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/RigidBody.h"
 
-static const platform::Registration<ActivePhisicsAfterHide> activePhisicsAfterHideType("ActivePhisicsAfterHide", [](auto& t) {
-  t.field("Target", &ActivePhisicsAfterHide::Target);
-});
+static const platform::Registration<ActivePhisicsAfterHide> activePhisicsAfterHideType(
+    "ActivePhisicsAfterHide", [](auto& t) { t.field("Target", &ActivePhisicsAfterHide::Target); });
 
 void ActivePhisicsAfterHide::onDisable() {
   if (!Target) return;

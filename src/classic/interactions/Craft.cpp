@@ -14,9 +14,9 @@ static const platform::Registration<Craft> craftType("Craft", [](auto& t) {
 
 void Craft::tick(float) {
   if (IsCrafted) return;
-  const bool complete = std::all_of(Requiere.begin(), Requiere.end(), [](const platform::Ref<platform::SceneObject>& part) {
-    return part && part->activeInHierarchy();
-  });
+  const bool complete =
+      std::all_of(Requiere.begin(), Requiere.end(),
+                  [](const platform::Ref<platform::SceneObject>& part) { return part && part->activeInHierarchy(); });
   if (!complete) return;
   for (const platform::Ref<platform::SceneObject>& part : HideAfterCraft)
     if (part) part->setActive(false);

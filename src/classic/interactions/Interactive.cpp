@@ -198,8 +198,10 @@ Interactive::Gate Interactive::playerChecks() {
   if (maniacChasing() && !CanUseWhileChasing) return Gate::Ignore;
   if (Noise::instance && !Noise::instance->CanNoise && !CanUseWhileManiacCheck) return Gate::Ignore;
 
-  const bool beforeUseMissing = CantUseBeforeUse && (!CantUseBeforeUse->IsUsed() || !CantUseBeforeUse->object().activeInHierarchy());
-  const bool beforeUnUseMissing = CantUseBeforeUnUse && (CantUseBeforeUnUse->Used || !CantUseBeforeUnUse->object().activeInHierarchy());
+  const bool beforeUseMissing =
+      CantUseBeforeUse && (!CantUseBeforeUse->IsUsed() || !CantUseBeforeUse->object().activeInHierarchy());
+  const bool beforeUnUseMissing =
+      CantUseBeforeUnUse && (CantUseBeforeUnUse->Used || !CantUseBeforeUnUse->object().activeInHierarchy());
   if (beforeUseMissing || beforeUnUseMissing) {
     refuse();
     return Gate::Refuse;
@@ -259,7 +261,8 @@ bool Interactive::playerInRequiredPlace() const {
   if (!RequierePlace) return true;
   auto* box = RequierePlace->getComponent<platform::BoxCollider>();
   if (!box) {
-    platform::engine().log().error(describe() + ": RequierePlace \"" + RequierePlace->path() + "\" has no box collider");
+    platform::engine().log().error(describe() + ": RequierePlace \"" + RequierePlace->path() +
+                                   "\" has no box collider");
     return true;
   }
   if (!FP_Controller::instance) return false;
@@ -469,7 +472,8 @@ bool Interactive::performSwitchObj() {
 
 bool Interactive::performDestruction() {
   Used = true;
-  const platform::Vec3 velocity{finiteOr(VelocityParts.x, 0), finiteOr(VelocityParts.y, 0), finiteOr(VelocityParts.z, 0)};
+  const platform::Vec3 velocity{finiteOr(VelocityParts.x, 0), finiteOr(VelocityParts.y, 0),
+                                finiteOr(VelocityParts.z, 0)};
   for (const Ref<SceneObject>& part : DestroyParts) {
     if (!part) continue;
     auto& body = part->getOrAddComponent<platform::RigidBody>();
@@ -500,7 +504,8 @@ bool Interactive::performActiveObjAndChangeMaterial() {
   setActive(ActiveObj, true);
   setBoxCollider(ActiveObj, true);
   if (TargetForMaterial && ChangeToMaterial)
-    if (auto* renderer = TargetForMaterial->getComponent<platform::Renderer>()) renderer->setSharedMaterial(ChangeToMaterial);
+    if (auto* renderer = TargetForMaterial->getComponent<platform::Renderer>())
+      renderer->setSharedMaterial(ChangeToMaterial);
   Used = true;
   return true;
 }

@@ -36,7 +36,9 @@ class HelperTest : public InteractionsFixture {
     auto& h = o.addComponent<Helper>();
     h.Activate_V2 = v2;
     if (v2) h.ListOfVar_V2 = {{0, {}}, {1, records}};
-    else h.ListOfVar = {{&linkedObject("Other variation", false), {{&key, &doorMarker}}}, {&linkedObject("This variation"), records}};
+    else
+      h.ListOfVar = {{&linkedObject("Other variation", false), {{&key, &doorMarker}}},
+                     {&linkedObject("This variation"), records}};
     return h;
   }
 };

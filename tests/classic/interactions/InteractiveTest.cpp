@@ -334,9 +334,15 @@ TEST_F(InteractiveTest, EachConditionIgnoresOrRefusesAPlayersUse) {
       {"CantUseBeforeUnUse used",
        [=](InteractiveTest& f, Interactive& i) { i.CantUseBeforeUnUse = &otherObject(f, true); }, false, "Wrong"},
       {"outside the required place",
-       [=](InteractiveTest& f, Interactive& i) { i.RequierePlace = &place(f, {10, 0, 10}); }, false, ""},
+       [=](InteractiveTest& f, Interactive& i) {
+         i.RequierePlace = &place(f, {10, 0, 10});
+       },
+       false, ""},
       {"inside the required place",
-       [=](InteractiveTest& f, Interactive& i) { i.RequierePlace = &place(f, {0, 0, 0}); }, true, ""},
+       [=](InteractiveTest& f, Interactive& i) {
+         i.RequierePlace = &place(f, {0, 0, 0});
+       },
+       true, ""},
       {"a required place without a box is no condition",
        [](InteractiveTest& f, Interactive& i) { i.RequierePlace = &f.linkedObject("Place"); }, true, ""},
       {"the required item missing", [](InteractiveTest&, Interactive& i) { i.RequiereItem = 4; }, false, "Wrong"},
@@ -354,9 +360,15 @@ TEST_F(InteractiveTest, EachConditionIgnoresOrRefusesAPlayersUse) {
        },
        true, ""},
       {"a RequiereUsed entry not used",
-       [=](InteractiveTest& f, Interactive& i) { i.RequiereUsed = {&otherObject(f, false), nullptr}; }, false, "Wrong"},
+       [=](InteractiveTest& f, Interactive& i) {
+         i.RequiereUsed = {&otherObject(f, false), nullptr};
+       },
+       false, "Wrong"},
       {"a RequiereUnUsed entry used",
-       [=](InteractiveTest& f, Interactive& i) { i.RequiereUnUsed = {nullptr, &otherObject(f, true)}; }, false, "Wrong"},
+       [=](InteractiveTest& f, Interactive& i) {
+         i.RequiereUnUsed = {nullptr, &otherObject(f, true)};
+       },
+       false, "Wrong"},
       {"used and CanUnUse false",
        [](InteractiveTest&, Interactive& i) {
          i.SingleUse = false;
@@ -621,7 +633,8 @@ TEST_F(InteractiveTest, TheManiacsCheckFollowsItsRules) {
     maniac.InOtherRoom = c.inOtherRoom;
     EXPECT_EQ(i.Check(), c.expected);
     EXPECT_EQ(i.Check(), c.expected);  // without OneTimeCheck it says so every time
-    EXPECT_EQ(i.GetManiacReplic(), c.inOtherRoom && c.changeCheckInOtherRoom ? i.ManiacReplicInOtherRoom : i.ManiacReplic);
+    EXPECT_EQ(i.GetManiacReplic(),
+              c.inOtherRoom && c.changeCheckInOtherRoom ? i.ManiacReplicInOtherRoom : i.ManiacReplic);
   }
   maniac.InOtherRoom = false;
   Interactive& once = object(MethodUseEnum::PlayAnim, "Once");

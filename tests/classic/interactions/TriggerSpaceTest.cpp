@@ -43,7 +43,9 @@ TEST_F(TriggerSpaceTest, EveryKindActsOnEntryAndOnLeaving) {
   auto shown = [](bool expected) {
     return [expected](TriggerSpaceTest&, TriggerSpace& v) { EXPECT_EQ(v.ActiveObj->activeSelf(), expected); };
   };
-  auto counted = [](int expected) { return [expected](TriggerSpaceTest& f, TriggerSpace&) { EXPECT_EQ(f.invoked, expected); }; };
+  auto counted = [](int expected) {
+    return [expected](TriggerSpaceTest& f, TriggerSpace&) { EXPECT_EQ(f.invoked, expected); };
+  };
   auto nothing = [](TriggerSpaceTest&, TriggerSpace&) {};
   const TriggerCase cases[] = {
       {"PlaySound", MethodTriggerEnum::PlaySound, nullptr, nothing, nothing},
