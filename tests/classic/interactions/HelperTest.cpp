@@ -105,9 +105,14 @@ TEST_F(HelperTest, TheGeneratorsChoicePicksTheListAndAChoiceOutsideItShowsNothin
 
 TEST_F(HelperTest, TheNewerHintManagerTakesTheButtonOver) {
   Helper& h = helper();
-  h.scriptHintManager = &game.addComponent<HintManager>();
+  SceneObject& newerMarker = linkedObject("Newer marker", false);
+  auto& newer = game.addComponent<HintManager>();
+  StepsData step;
+  step.hintMarker = &newerMarker;
+  newer.Variations = {{"Only", {step}}};
+  h.scriptHintManager = &newer;
   h.ContinueActiveHelp();
-  EXPECT_EQ(h.scriptHintManager->shownHints, 1);
+  EXPECT_TRUE(newerMarker.activeSelf());
   EXPECT_FALSE(doorMarker.activeSelf());
   EXPECT_EQ(subtitles.lastLine, "");
 }
