@@ -21,3 +21,7 @@ make unlock synth 0.15 square 1500 lowpass 3000 fade q 0.002 0.15 0.1 vol 0.35
 make paper synth 0.3 whitenoise highpass 2500 lowpass 7000 tremolo 30 60 fade q 0.02 0.3 0.1 vol 0.3
 # Glass breaking: a bright burst with ringing partials.
 make glass_break synth 0.6 whitenoise sine mix 3100 sine mix 4700 highpass 1800 fade q 0.001 0.6 0.5 vol 0.5
+# A bear trap: the jaws snapping shut, the spring creaking under a pull, and the jaws let go.
+make trap_snap synth 0.12 square 600 brownnoise mix lowpass 2500 fade q 0.001 0.12 0.08 vol 0.8
+make trap_creak synth 0.25 sawtooth 220-180 lowpass 1200 tremolo 25 50 fade q 0.01 0.25 0.1 vol 0.35
+make trap_open synth 0.3 square 400-250 brownnoise mix lowpass 1500 fade q 0.005 0.3 0.2 vol 0.5

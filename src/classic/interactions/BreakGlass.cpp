@@ -4,6 +4,8 @@
 
 #include "classic/interactions/Interactive.h"
 #include "classic/maniac/Noise.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -56,7 +58,9 @@ void BreakGlass::Break() {
     body.kinematic = false;
     body.setVelocity(velocity);
   }
-  if (Noise::instance && !Noise::instance->makedNoise) Noise::instance->MakeNoise(false, true, true);
+  const bool noisy = Noise::instance && !Noise::instance->makedNoise;
+  if (noisy) Noise::instance->MakeNoise(false, true, true);
+  platform::engine().log().info("[BreakGlass] " + describe() + ": broken" + (noisy ? ", noise made" : ""));
   if (auto* interactive = object().getComponent<Interactive>()) {
     interactive->setEnabled(true);
     interactive->PowerUse();

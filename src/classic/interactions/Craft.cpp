@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -22,4 +24,5 @@ void Craft::tick(float) {
     if (part) part->setActive(false);
   if (ShowAfterCraft) ShowAfterCraft->setActive(true);
   IsCrafted = true;
+  platform::engine().log().info("[Craft] " + describe() + ": crafted");
 }

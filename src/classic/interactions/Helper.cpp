@@ -1,10 +1,13 @@
 #include "classic/interactions/Helper.h"
 
+#include <string>
+
 #include "classic/interactions/Interactive.h"
 #include "classic/inventory/Item.h"
 #include "classic/maniac/Noise.h"
 #include "localization/Subtitles.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/PreferenceStore.h"
@@ -47,7 +50,11 @@ void Helper::onCreate() {
 std::vector<ObjAndMarker>* Helper::currentObjects() {
   if (Activate_V2) {
     const int chosen = Generator_V2::instance ? Generator_V2::instance->ChoosedIndex : -1;
-    if (chosen < 0 || chosen >= static_cast<int>(ListOfVar_V2.size())) return nullptr;
+    if (chosen < 0 || chosen >= static_cast<int>(ListOfVar_V2.size())) {
+      platform::engine().log().error("[Helper] " + describe() + ": no entry of ListOfVar_V2 for the generator's choice " +
+                                     std::to_string(chosen) + " (it has " + std::to_string(ListOfVar_V2.size()) + ")");
+      return nullptr;
+    }
     return &ListOfVar_V2[static_cast<std::size_t>(chosen)].Objects;
   }
   for (ListOfVariations& variation : ListOfVar)

@@ -1,6 +1,7 @@
 #include "classic/interactions/Interactive.h"
 
 #include <cmath>
+#include <string>
 
 #include "classic/interactions/Helper.h"
 #include "classic/interactions/TriggerSpace.h"
@@ -149,6 +150,13 @@ void makeNoise(bool needPlayerTalkAfter, bool playerTalk, bool needManiacTalk) {
   if (Noise::instance) Noise::instance->MakeNoise(needPlayerTalkAfter, playerTalk, needManiacTalk);
 }
 
+// The kind's name as level data writes it.
+std::string kindName(MethodUseEnum kind) {
+  const platform::EnumInfo* names = platform::TypeRegistry::instance().findEnum(typeid(MethodUseEnum));
+  const std::string* name = names ? names->nameOf(static_cast<int>(kind)) : nullptr;
+  return name ? *name : std::to_string(static_cast<int>(kind));
+}
+
 bool maniacChasing() { return ManiacLogic::instance && ManiacLogic::instance->IsChasing; }
 bool maniacInOtherRoom() { return ManiacLogic::instance && ManiacLogic::instance->InOtherRoom; }
 
@@ -270,6 +278,8 @@ bool Interactive::playerInRequiredPlace() const {
 }
 
 void Interactive::afterPerformed() {
+  // One line per performed use, so a bot's trace shows what the player set off.
+  platform::engine().log().info("[Interactive] " + describe() + ": " + kindName(MethodUse) + (Used ? ", used" : ", unused"));
   WasUsedOneTime = true;
   if (SendUseAfterUse) SendUseAfterUse->PowerUse();
   if (Helper::instance) Helper::instance->CheckUsedHelp(&object());
@@ -424,7 +434,8 @@ void Interactive::showMessage(const std::string& key) const {
 }
 
 bool Interactive::performItem() {
-  if (CantUseBeforeUse && !Used) return false;
+  // Also for hard uses: an item in a shut drawer stays there.
+  if (CantUseBeforeUse && !CantUseBeforeUse->Used) return false;
   if (active(ActiveObj)) {
     showMessage(MessageOnWrongUse);
     return false;

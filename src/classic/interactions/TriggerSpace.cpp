@@ -7,6 +7,7 @@
 #include "classic/maniac/Noise.h"
 #include "localization/Subtitles.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/PreferenceStore.h"
@@ -95,13 +96,22 @@ void TriggerSpace::onTriggerExit(platform::Collider& other) {
 void TriggerSpace::Trigger() {
   if (SingleUse && Used) return;
   Used = true;
+  traceLine("entered");
   enter();
 }
 
 void TriggerSpace::UnTrigger() {
   if (SingleUse && Used) return;
+  traceLine("left");
   leave();
   Used = false;
+}
+
+// One line per entry and leaving that acts, so a bot's trace shows what the player set off.
+void TriggerSpace::traceLine(const char* what) const {
+  const platform::EnumInfo* names = platform::TypeRegistry::instance().findEnum(typeid(MethodTriggerEnum));
+  const std::string* kind = names ? names->nameOf(static_cast<int>(MethodTrigger)) : nullptr;
+  platform::engine().log().info("[TriggerSpace] " + describe() + ": " + (kind ? *kind : std::string("?")) + ", " + what);
 }
 
 void TriggerSpace::enter() {

@@ -77,6 +77,7 @@ class TriggerSpace : public platform::Component {
  private:
   void enter();
   void leave();
+  void traceLine(const char* what) const;
   void playerSay();
   void hit();
   bool maniacWithinReach() const;

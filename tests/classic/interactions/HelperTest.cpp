@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "InteractionsFixture.h"
 #include "classic/interactions/Helper.h"
@@ -95,11 +96,15 @@ TEST_F(HelperTest, TheGeneratorsChoicePicksTheListAndAChoiceOutsideItShowsNothin
   EXPECT_EQ(subtitles.lastLine, "H2");  // a key without an Interactive is no step of these lists
 
   for (int chosen : {-1, 2, 99}) {
+    SCOPED_TRACE(chosen);
     subtitles.lastLine.clear();
+    t->log().clear();
     generator.ChoosedIndex = chosen;
     h.ContinueActiveHelp();
     h.CheckUsedHelp(&door.object());
     EXPECT_EQ(subtitles.lastLine, "");
+    EXPECT_TRUE(t->log().contains("[Helper] Helper on Helper: no entry of ListOfVar_V2 for the generator's choice " +
+                                  std::to_string(chosen) + " (it has 2)"));
   }
 }
 

@@ -440,6 +440,25 @@ TEST_F(InteractiveTest, AHardUseSkipsEveryCondition) {
   EXPECT_FLOAT_EQ(door.WaitingForLock, Interactive::kHardUseLock);
 }
 
+TEST_F(InteractiveTest, AnItemInADrawerIsTakenOnlyOnceTheDrawerIsOpen) {
+  Interactive& drawer = object(MethodUseEnum::PlayAnim, "Drawer");
+  Interactive& item = object(MethodUseEnum::Item, "Battery");
+  item.object().addComponent<Item>().ID = 6;
+  item.CantUseBeforeUse = &drawer;
+  item.MessageOnWrongUse = "Shut";
+
+  item.Use(false);
+  item.PowerUse();  // not even a hard use reaches into a shut drawer
+  EXPECT_FALSE(inventory.HaveItem(6));
+  EXPECT_EQ(shownMessage(), "Shut");
+
+  drawer.Use(false);
+  t.stepSeconds(kClipLength + 0.1f);
+  item.Use(false);
+  EXPECT_TRUE(inventory.HaveItem(6));
+  EXPECT_FALSE(item.object().activeSelf());
+}
+
 // ---- After a performed use ----
 
 TEST_F(InteractiveTest, APerformedUseHardUsesTheNextObjectHidesItsColliderAndLeavesItsParent) {
@@ -656,7 +675,7 @@ TEST_F(InteractiveTest, MakeNoiseFuncBreaksOffASearchIntoAChase) {
 
 TEST_F(InteractiveTest, TriggerSayWaitsForTheObjectAndItsVolume) {
   Interactive& box = object(MethodUseEnum::SwitchObj);
-  box.PlayerReplic = sound("Alan_WakeUp");
+  box.PlayerReplic = sound("P_A_WakeUp");
   AudioSource& mouth = *FP_Controller::instance->Mouth;
   box.TriggerSay();
   t.step(2);

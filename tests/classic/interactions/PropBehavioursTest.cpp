@@ -102,6 +102,13 @@ TEST_F(BreakGlassTest, BreakingUsesTheVasesOwnInteractiveAndWakesTheFragmentsOne
   EXPECT_FALSE(pieceUse.Used);
 }
 
+TEST_F(BreakGlassTest, AFragmentWithABodyAlreadyKeepsThatOneBodyAndFalls) {
+  shard.addComponent<RigidBody>().kinematic = true;
+  glass.Break();
+  EXPECT_EQ(shard.getComponents<RigidBody>().size(), 1u);
+  EXPECT_FALSE(shard.getComponent<RigidBody>()->kinematic);
+}
+
 TEST_F(BreakGlassTest, ANonFiniteVelocityGivesTheFragmentsNone) {
   vase.getComponent<RigidBody>()->setVelocity({std::numeric_limits<float>::quiet_NaN(), 0, 0});
   glass.Break();

@@ -53,7 +53,7 @@ TEST_F(TriggerSpaceTest, EveryKindActsOnEntryAndOnLeaving) {
       {"PlayerSay", MethodTriggerEnum::PlayerSay,
        [](TriggerSpaceTest& f, TriggerSpace& v) {
          f.game.addComponent<Subtitles>();
-         v.Clip = sound("Alan_WakeUp");
+         v.Clip = sound("P_A_WakeUp");
          f.start();  // the volume takes the mouth and the line in both languages
        },
        [](TriggerSpaceTest&, TriggerSpace& v) {
@@ -61,7 +61,7 @@ TEST_F(TriggerSpaceTest, EveryKindActsOnEntryAndOnLeaving) {
          EXPECT_TRUE(mouth.isPlaying());
          EXPECT_EQ(mouth.clip, v.Clips[0]);
          ASSERT_NE(v.Clips[0], nullptr);
-         EXPECT_EQ(Subtitles::instance->lastLine, "Alan_WakeUp");
+         EXPECT_EQ(Subtitles::instance->lastLine, "P_A_WakeUp");
        },
        nothing},
       {"CantStand", MethodTriggerEnum::CantStand, nullptr,
