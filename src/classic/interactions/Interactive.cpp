@@ -9,6 +9,7 @@
 #include "classic/inventory/Item.h"
 #include "classic/maniac/ManiacLogic.h"
 #include "classic/maniac/Noise.h"
+#include "localization/PhraseTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -73,8 +74,8 @@ static const platform::Registration<Interactive> interactiveType("Interactive", 
   t.field("CantUseBeforeUse", &Interactive::CantUseBeforeUse);
   t.field("CantUseBeforeUnUse", &Interactive::CantUseBeforeUnUse);
   t.field("PlayAfterItemUse", &Interactive::PlayAfterItemUse);
-  t.field("MessageOnWrongUse", &Interactive::MessageOnWrongUse);
-  t.field("InfoMessage", &Interactive::InfoMessage);
+  t.field("MessageOnWrongUse", &Interactive::MessageOnWrongUse).template keysIn<PhraseTable>(PhraseTable::kResourcePath);
+  t.field("InfoMessage", &Interactive::InfoMessage).template keysIn<PhraseTable>(PhraseTable::kResourcePath);
   t.field("MakeNoise", &Interactive::MakeNoise);
   t.field("MakeNoiseOnWrong", &Interactive::MakeNoiseOnWrong);
   t.field("Letter", &Interactive::Letter);

@@ -9,6 +9,7 @@
 #include "classic/maniac/Noise.h"
 #include "localization/Subtitles.h"
 #include "platform/data/PreferenceStore.h"
+#include "platform/ui/RichTextLabel.h"
 #include "scene/Generator_V2.h"
 #include "scene/HintManager.h"
 
@@ -20,6 +21,12 @@ namespace {
 class HelperTest : public InteractionsFixture {
  public:
   Subtitles& subtitles = game.addComponent<Subtitles>();
+  RichTextLabel& line = [&]() -> RichTextLabel& {
+    auto& l = t->scene().createObject("Subtitle line").addComponent<RichTextLabel>();
+    subtitles.SubtitlesText = &l;
+    return l;
+  }();
+  const std::string& shown() const { return line.text; }
 
   // A variation whose objects are a door to open and a key to take, each with its marker.
   Interactive& door = object(MethodUseEnum::PlayAnim, "Door");
@@ -70,7 +77,7 @@ TEST_F(HelperTest, TheHintPointsAtTheFirstPendingObjectOrSaysThereIsNone) {
     if (c.setup) c.setup(*this);
     keyMarker.setActive(true);  // a marker left from an earlier hint goes
     h.ContinueActiveHelp();
-    EXPECT_EQ(subtitles.lastLine, c.phrase);
+    EXPECT_EQ(shown(), c.phrase);
     EXPECT_EQ(doorMarker.activeSelf(), c.doorMarked);
     EXPECT_EQ(keyMarker.activeSelf(), c.keyMarked);
     // The next case starts afresh.
@@ -93,16 +100,16 @@ TEST_F(HelperTest, TheGeneratorsChoicePicksTheListAndAChoiceOutsideItShowsNothin
   door.Use(false);
   EXPECT_FALSE(doorMarker.activeSelf());  // using it hides its marker at once
   h.ContinueActiveHelp();
-  EXPECT_EQ(subtitles.lastLine, "H2");  // a key without an Interactive is no step of these lists
+  EXPECT_EQ(shown(), "H2");  // a key without an Interactive is no step of these lists
 
   for (int chosen : {-1, 2, 99}) {
     SCOPED_TRACE(chosen);
-    subtitles.lastLine.clear();
+    line.setText("");
     t->log().clear();
     generator.ChoosedIndex = chosen;
     h.ContinueActiveHelp();
     h.CheckUsedHelp(&door.object());
-    EXPECT_EQ(subtitles.lastLine, "");
+    EXPECT_EQ(shown(), "");
     EXPECT_TRUE(t->log().contains("[Helper] Helper on Helper: no entry of ListOfVar_V2 for the generator's choice " +
                                   std::to_string(chosen) + " (it has 2)"));
   }
@@ -119,7 +126,7 @@ TEST_F(HelperTest, TheNewerHintManagerTakesTheButtonOver) {
   h.ContinueActiveHelp();
   EXPECT_TRUE(newerMarker.activeSelf());
   EXPECT_FALSE(doorMarker.activeSelf());
-  EXPECT_EQ(subtitles.lastLine, "");
+  EXPECT_EQ(shown(), "");
 }
 
 TEST_F(HelperTest, TheExplanationOfHintsShowsOncePerInstallation) {

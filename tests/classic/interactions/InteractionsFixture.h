@@ -16,6 +16,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/LevelLoader.h"
+#include "platform/ui/Label.h"
 #include "platform/kit/InputProvider.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterCapsule.h"
@@ -48,7 +50,8 @@ class InteractionsFixture : public ::testing::Test {
     return f;
   }();
   SceneObject& game = t->scene().createObject("Game");
-  Inventory& inventory = game.addComponent<Inventory>();
+  // The project's inventory row over the project's catalogue.
+  Inventory& inventory = *spawnTemplate("UI/Inventory")->getComponent<Inventory>();
   SceneObject& player = [&]() -> SceneObject& {
     SceneObject& p = t->scene().createObject("Player");
     p.tag = "Player";
@@ -91,13 +94,19 @@ class InteractionsFixture : public ::testing::Test {
 
   int invoked = 0;  // calls of a test's event hook
 
-  // What the tests ask of the inventory, in one place: the player carries an item, the last
-  // message shown, and an empty inventory again.
-  void giveItem(int id) { inventory.TakeItem(id); }
-  const std::string& shownMessage() const { return inventory.lastText; }
+  // What the tests ask of the inventory, in one place: the player carries an item and has it
+  // selected, the last message shown, and an empty inventory again.
+  void giveItem(int id) {
+    ASSERT_TRUE(inventory.TakeItem(id)) << id;
+    for (const Ref<ItemCell>& cell : inventory.Cells)
+      if (cell && cell->ID() == id) inventory.ChooseItem(cell.get());
+    inventory.Helper->Target->setText("");  // the item's name is no message of the object's
+  }
+  const std::string& shownMessage() const { return inventory.Helper->Target->text; }
   void clearInventory() {
-    inventory.held.clear();
-    inventory.lastText.clear();
+    for (const Ref<ItemCell>& cell : inventory.Cells)
+      if (cell) cell->FreePlace();
+    inventory.Helper->Target->setText("");
   }
 
   void start() { t.step(1); }

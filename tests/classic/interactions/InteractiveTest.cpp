@@ -385,7 +385,9 @@ TEST_F(InteractiveTest, EachConditionIgnoresOrRefusesAPlayersUse) {
     const bool usedBefore = (c.setup ? (c.setup(*this, i), i.Used) : i.Used);
     i.Use(false);
     EXPECT_EQ(i.WasUsedOneTime, c.performed);
-    if (c.performed) EXPECT_NE(i.Used, usedBefore);
+    if (c.performed) {
+      EXPECT_NE(i.Used, usedBefore);
+    }
     EXPECT_EQ(shownMessage(), c.message);
     // Each case leaves the world as it found it.
     PlayerHead::instance->SetCanUseInteractive(true);
@@ -421,12 +423,12 @@ TEST_F(InteractiveTest, AWrongItemPlaysTheFailureSoundAndShowsTheMessage) {
   door.RequiereItem = 3;
   door.FailedAudio = sound("locked");
   door.MessageOnWrongUse = "DoorLocked";
-  giveItem(9);
+  giveItem(8);
   door.Use(false);
   EXPECT_TRUE(sounding(door, door.FailedAudio));
   EXPECT_EQ(shownMessage(), "DoorLocked");
   EXPECT_EQ(door.RequiereItem, 3);
-  EXPECT_TRUE(inventory.HaveItem(9));
+  EXPECT_TRUE(inventory.HaveItem(8));
 }
 
 TEST_F(InteractiveTest, AHardUseSkipsEveryCondition) {

@@ -57,7 +57,7 @@ std::size_t at(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
 }
 
-TEST(SandboxObjectsBotTest, KeyDoorDrawerLanternPaneNailsAndTheWayOut) {
+TEST(SandboxObjectsBotTest, KeyDoorDrawerTorchPaneNailsAndTheWayOut) {
   const std::vector<std::string> log = runBot("sandbox_objects.txt");
   for (const std::string& line : log) EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
 
@@ -66,11 +66,11 @@ TEST(SandboxObjectsBotTest, KeyDoorDrawerLanternPaneNailsAndTheWayOut) {
       "info: [Interactive] Interactive on Key_Hall: Item, used",
       "info: [Interactive] Interactive on Door_Study/Leaf: PlayAnim, used",
       "info: [Interactive] Interactive on Drawer_Desk/Box: PlayAnimAndActiveObj, used",
-      "info: [Interactive] Interactive on Battery: Item, used",
-      "info: [Interactive] Interactive on Bulb: Item, used",
-      "info: [Interactive] Interactive on Spot_Battery: DropItem, used",
-      "info: [Interactive] Interactive on Spot_Bulb: DropItem, used",
-      "info: [Craft] Craft on Lantern_Craft: crafted",
+      "info: [Interactive] Interactive on Fuel: Item, used",
+      "info: [Interactive] Interactive on Rag: Item, used",
+      "info: [Interactive] Interactive on Spot_Fuel: DropItem, used",
+      "info: [Interactive] Interactive on Spot_Rag: DropItem, used",
+      "info: [Craft] Craft on Torch_Craft: crafted",
       "info: [BreakGlass] BreakGlass on Window_Study: broken, noise made",
       "info: [TriggerSpace] TriggerSpace on Nails: Damage, entered",
       "info: [TriggerSpace] TriggerSpace on Nails: Damage, left",
@@ -130,24 +130,27 @@ TEST_F(SandboxObjectsTouchTest, ATapOnTheLockedDoorAsksForTheKeyAndWithItOpensIt
   standAt({0, 0.15f, -1.3f});
   pressAt(kDoorPoint, kQuickTap);
   EXPECT_FALSE(door->Used);
-  EXPECT_EQ(door->RequiereItem, 1);
+  EXPECT_EQ(door->RequiereItem, 4);
 
-  ASSERT_NE(Inventory::instance, nullptr);
-  Inventory::instance->TakeItem(1);
+  Inventory& inventory = *Inventory::instance;
+  ASSERT_TRUE(inventory.TakeItem(4));
+  inventory.ChooseItem(inventory.Cells.at(0).get());
   pressAt(kDoorPoint, kQuickTap);
   EXPECT_TRUE(door->Used);
   EXPECT_EQ(door->RequiereItem, -1);
 }
 
 TEST_F(SandboxObjectsTouchTest, AHeldPressOrATapFromTooFarDoesNothing) {
-  Inventory::instance->TakeItem(1);
+  Inventory& inventory = *Inventory::instance;
+  ASSERT_TRUE(inventory.TakeItem(4));
+  inventory.ChooseItem(inventory.Cells.at(0).get());  // so only the press decides
   standAt({0, 0.15f, -1.3f});
   pressAt(kDoorPoint, 0.5f);
-  EXPECT_EQ(door->RequiereItem, 1);
+  EXPECT_EQ(door->RequiereItem, 4);
 
   standAt({0, 0.15f, -2.6f});  // the door is 2.6 units from the head
   pressAt(kDoorPoint, kQuickTap);
-  EXPECT_EQ(door->RequiereItem, 1);
+  EXPECT_EQ(door->RequiereItem, 4);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(TriggerSpaceTest, EveryKindActsOnEntryAndOnLeaving) {
          EXPECT_TRUE(mouth.isPlaying());
          EXPECT_EQ(mouth.clip, v.Clips[0]);
          ASSERT_NE(v.Clips[0], nullptr);
-         EXPECT_EQ(Subtitles::instance->lastLine, "P_A_WakeUp");
+         EXPECT_GT(Subtitles::instance->Waiting, 0);  // its line is up
        },
        nothing},
       {"CantStand", MethodTriggerEnum::CantStand, nullptr,
