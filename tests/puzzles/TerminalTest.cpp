@@ -16,8 +16,11 @@ class TerminalTest : public ::testing::Test, public puzzle_test::PuzzleFixture {
   void SetUp() override { t.step(3); }
 
   SceneObject& child(SceneObject& parent, const std::string& name) { return t->scene().createObject(name, &parent); }
+  // The terminal's doors and switches go both ways.
   Interactive& interactive(const std::string& name) {
-    return t->scene().createObject(name).addComponent<Interactive>();
+    auto& i = t->scene().createObject(name).addComponent<Interactive>();
+    i.SingleUse = false;
+    return i;
   }
 
   // A terminal wired as the bunker's: its pages, buttons, console, alarm and clue cards.
