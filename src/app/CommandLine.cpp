@@ -54,6 +54,8 @@ static std::string levelList(const fs::path& dataDir) {
 
 static std::string controls() {
   return std::string("controls in a window:\n"
+                     "  in the menus           the mouse, a finger, or the arrow keys to choose, Enter to\n"
+                     "                         press, Escape to go back\n"
                      "  W A S D or arrow keys  walk\n"
                      "  mouse                  look (Escape frees the pointer, a left click takes it again)\n"
                      "  Space                  jump\n"

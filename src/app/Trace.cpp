@@ -6,6 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 
@@ -39,6 +42,29 @@ static nlohmann::json soundingClips(platform::Engine& engine) {
   return out;
 }
 
+// The first label text at or under a widget, depth first.
+static const platform::Label* labelOf(const platform::SceneObject& widget) {
+  if (const auto* label = widget.getComponent<platform::Label>()) return label;
+  for (const platform::Transform* child : widget.transform().children())
+    if (const auto* label = labelOf(child->object())) return label;
+  return nullptr;
+}
+
+// The buttons a player can reach now (nothing covers them), whether they respond, and their text.
+static nlohmann::json reachableButtons(platform::Engine& engine) {
+  nlohmann::json out = nlohmann::json::array();
+  auto* ui = platform::UiSystem::find();
+  if (!ui) return out;
+  for (platform::Button* b : engine.scene().findComponents<platform::Button>()) {
+    if (!b->isActiveAndEnabled() || !ui->isUncovered(b->object())) continue;
+    const platform::Label* label = labelOf(b->object());
+    out.push_back({{"path", b->object().path()},
+                   {"label", label ? label->text : std::string()},
+                   {"interactable", b->isInteractable()}});
+  }
+  return out;
+}
+
 void Trace::writeFrame(platform::Engine& engine) {
   if (!m_file) return;
   nlohmann::json line;
@@ -50,6 +76,7 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["Maniac"] = positionsOfTag(engine, "Maniac");
   line["Camera"] = mainCameraPosition();
   line["sounds"] = soundingClips(engine);
+  line["Buttons"] = reachableButtons(engine);
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();

@@ -1,8 +1,9 @@
 // The per-frame trace of a headless run: one JSON line per frame with the frame number,
 // game time, time scale, active level, world positions of the objects tagged "Player" and
 // "Maniac", of the main camera (null without one), the resource paths of the clips that sound,
-// and the log lines written during the frame. Text that is not valid UTF-8 is written with each
-// invalid byte replaced by U+FFFD, so every line stays valid JSON.
+// the buttons a player can reach (path, label text, whether they respond), and the log lines
+// written during the frame. Text that is not valid UTF-8 is written with each invalid byte
+// replaced by U+FFFD, so every line stays valid JSON.
 #pragma once
 
 #include <cstdio>

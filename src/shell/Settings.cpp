@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "localization/LocalizationUtils.h"
+#include "shell/LoadingScene.h"
+#include "shell/MainMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/AppServices.h"
@@ -27,12 +29,15 @@ static const platform::Registration<Settings> settingsType("Settings", [](auto& 
   t.field("scriptLocalizationUtils", &Settings::scriptLocalizationUtils);
   t.field("SubtitlesObj", &Settings::SubtitlesObj);
   t.field("feedbackLink", &Settings::feedbackLink);
+  t.field("scriptMainMenu", &Settings::scriptMainMenu);
   t.operation("SetSubtitles", &Settings::SetSubtitles);
   t.operation("ChangeLanguage", &Settings::ChangeLanguage);
   t.operation("SetLanguage", &Settings::SetLanguage);
   t.operation("ChangeGamma", &Settings::ChangeGamma);
   t.operation("ActiveFPS", &Settings::ActiveFPS);
   t.operation("RefreshLevel", &Settings::RefreshLevel);
+  t.operation("ShowAdForStart", &Settings::ShowAdForStart);
+  t.operation("ShowAdForRestart", &Settings::ShowAdForRestart);
   t.operation("QuitToMenu", &Settings::QuitToMenu);
   t.operation("NextLevel", &Settings::NextLevel);
   t.operation("ResetAutoStart", &Settings::ResetAutoStart);
@@ -70,6 +75,7 @@ std::string Settings::translated(std::string_view phrase) {
 void Settings::onCreate() {
   engine().clock().setMaximumDeltaTime(kMaximumFrameTime);
   nameLevel = prefs().getString(kNameLevelKey, "");
+  startStoredLevel();
   claimInstance(this, "More than one Settings");
   prefs().setInt(kLanguageNumKey, LanguageNum());
   auto table = engine().resources().load<PhraseTable>(PhraseTable::kResourcePath);
@@ -162,23 +168,37 @@ std::string Settings::storedLevel(std::string_view key, std::string_view whenAbs
   return kMenuLevel;
 }
 
-// Until the menu and the loading screen exist, the level they would start is loaded directly.
-void Settings::loadLevel(const std::string& name) { engine().levels().load(name); }
+void Settings::startStoredLevel() {
+  if (!scriptMainMenu || nameLevel.empty() || nameLevel == kMenuMark) return;
+  const std::string level = storedLevel(kNameLevelKey, "");
+  if (level == kMenuLevel) return;  // a name of no level, logged
+  engine().log().info("0111111111111111111");
+  scriptMainMenu->StartLevel(level);
+  if (scriptMainMenu->MainPanel) scriptMainMenu->MainPanel->setActive(false);
+}
 
 void Settings::RefreshLevel() {
   prefs().setString(kLoadLevelKey, engine().levels().activeLevel());
-  loadLevel(storedLevel(kLoadLevelKey, kDefaultLoadLevel));
+  engine().levels().load(kRestartLevel);
+}
+
+void Settings::ShowAdForStart() {
+  if (MainMenu::instance) MainMenu::instance->ContinueLevel();
+}
+
+void Settings::ShowAdForRestart() {
+  if (LoadingScene::instance) LoadingScene::instance->ContinueLevel();
 }
 
 void Settings::QuitToMenu() {
   ResetAutoStart();
-  loadLevel(kMenuLevel);
+  engine().levels().load(kMenuLevel);
 }
 
 void Settings::NextLevel(std::string name) {
   nameLevel = std::move(name);
   prefs().setString(kNameLevelKey, nameLevel);
-  loadLevel(storedLevel(kNameLevelKey, ""));
+  engine().levels().load(kMenuLevel);
 }
 
 void Settings::ResetAutoStart() {

@@ -19,6 +19,7 @@
 #include "platform/ui/Toggle.h"
 
 class LocalizationUtils;
+class MainMenu;
 
 class Settings : public platform::Component, public platform::SingleInstance<Settings> {
  public:
@@ -29,6 +30,7 @@ class Settings : public platform::Component, public platform::SingleInstance<Set
   // "NameLevel" value that keeps the menu from starting a level by itself.
   static constexpr const char* kMenuMark = "menu";
   static constexpr const char* kMenuLevel = "MainMenu";
+  static constexpr const char* kRestartLevel = "Restart";
   static constexpr const char* kDefaultLoadLevel = "Level_A";
 
   // Level data
@@ -41,6 +43,8 @@ class Settings : public platform::Component, public platform::SingleInstance<Set
   platform::Ref<LocalizationUtils> scriptLocalizationUtils;
   platform::Ref<platform::SceneObject> SubtitlesObj;
   std::string feedbackLink;
+  // Only in the main menu: the menu that starts the level "NameLevel" names.
+  platform::Ref<MainMenu> scriptMainMenu;
 
   // Working state
   std::string nameLevel;
@@ -61,7 +65,11 @@ class Settings : public platform::Component, public platform::SingleInstance<Set
   void SetLanguage(int Num);
   void ChangeGamma(float NewGamma);
   void ActiveFPS(bool Flag);
+  // Restarts the active level through the restart screen.
   void RefreshLevel();
+  // The continue buttons of the menu's and the restart screen's loading panels.
+  void ShowAdForStart();
+  void ShowAdForRestart();
   void QuitToMenu();
   void NextLevel(std::string name);
   void ResetAutoStart();
@@ -79,5 +87,6 @@ class Settings : public platform::Component, public platform::SingleInstance<Set
  private:
   void translateForTranslate() const;
   void applyGamma(int gamma);
-  static void loadLevel(const std::string& name);
+  // In the menu: the level going on from the last one passes through here.
+  void startStoredLevel();
 };

@@ -55,13 +55,13 @@ TEST_F(CommandLineTest, TheDataFolderIsTheGivenOneElseTheExecutablesElseTheCurre
 TEST_F(CommandLineTest, StartedFromElsewhereTheGameFindsItsOwnData) {
   const auto run = runGrimhold("--headless --frames 2 --prefs " + quoted(folder / "prefs.json"), folder);
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("level Sandbox_House: 2 frames"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("level Boot: 2 frames"), std::string::npos) << run.output;
 }
 
 TEST_F(CommandLineTest, HelpListsTheLevelsAndTheControls) {
   const auto run = runGrimhold("--help", folder);
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* expected : {"usage: grimhold", "  Sandbox_House  (the default)\n  Sandbox\n", "W A S D or arrow keys",
+  for (const char* expected : {"usage: grimhold", "  Boot  (the default)\n  MainMenu\n", "W A S D or arrow keys",
                                "mouse", "Escape frees the pointer", "Space", "jump", "Left Control", "crouch",
                                "Left Shift (held)", "run", "F3 ", "frame rate", "F11 ", "full screen"})
     EXPECT_NE(run.output.find(expected), std::string::npos) << expected << " in\n" << run.output;

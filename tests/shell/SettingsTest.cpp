@@ -244,8 +244,8 @@ TEST_F(SettingsTest, TheVolumeLawStopsAtSilence) {
 class LevelFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.writeLevelList({"MainMenu", "Level_A", "Level_B"});
-    for (const char* name : {"MainMenu", "Level_A", "Level_B"})
+    t.writeLevelList({"MainMenu", "Restart", "Level_A", "Level_B"});
+    for (const char* name : {"MainMenu", "Restart", "Level_A", "Level_B"})
       t.writeData(std::string("levels/") + name + ".json", R"({"objects": [{"name": "Settings", "components": [{"type": "Settings"}]}]})");
     t->levels().readBuildList();
     ASSERT_TRUE(t->levels().load("Level_A"));
@@ -255,15 +255,18 @@ class LevelFlowTest : public ::testing::Test {
   TestEngine t;
 };
 
-TEST_F(LevelFlowTest, TheShortcutsLoadTheLevelTheyName) {
+// The menu and the restart screen go on from there (MainMenuTest, LoadingSceneTest).
+TEST_F(LevelFlowTest, TheShortcutsPassThroughTheMenuAndTheRestartScreen) {
   settings().NextLevel("Level_B");
   t.step();
-  EXPECT_EQ(t->levels().activeLevel(), "Level_B");
+  EXPECT_EQ(t->levels().activeLevel(), "MainMenu");
   EXPECT_EQ(t->preferences().getString("NameLevel"), "Level_B");
+  ASSERT_TRUE(t->levels().load("Level_A"));
+  t.step();
   settings().RefreshLevel();
   t.step();
-  EXPECT_EQ(t->levels().activeLevel(), "Level_B");
-  EXPECT_EQ(t->preferences().getString("LoadLevel"), "Level_B");
+  EXPECT_EQ(t->levels().activeLevel(), "Restart");
+  EXPECT_EQ(t->preferences().getString("LoadLevel"), "Level_A");
   settings().QuitToMenu();
   t.step();
   EXPECT_EQ(t->levels().activeLevel(), "MainMenu");

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
 
@@ -95,6 +96,15 @@ std::vector<SceneObject*> UiSystem::hitTest(Vec2 screen) {
     if ((*it)->catchesPointerAt(screen) && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
   }
   return out;
+}
+
+bool UiSystem::isUncovered(const SceneObject& widget) {
+  const auto* rect = widget.getComponent<RectTransform>();
+  if (!rect || !widget.activeInHierarchy()) return false;
+  const std::vector<SceneObject*> hits = hitTest(rect->screenBounds().center());
+  if (hits.empty()) return false;
+  const SceneObject& top = *hits.front();
+  return &top == &widget || top.transform().isChildOf(widget.transform());
 }
 
 InputField* UiSystem::focusedField() const { return m_focused.get(); }

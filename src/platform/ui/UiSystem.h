@@ -45,6 +45,9 @@ class UiSystem : public Subsystem {
   std::vector<Graphic*> drawList();
   // Objects whose graphic catches pointers at a screen point, topmost first.
   std::vector<SceneObject*> hitTest(Vec2 screen);
+  // Whether a player can reach a widget: the topmost graphic at its centre is the widget or
+  // one of its children, so nothing covers it (a panel on top, a hidden parent).
+  bool isUncovered(const SceneObject& widget);
 
   PointerRouter& pointers() { return m_router; }
   void setWorldPicker(PointerRouter::WorldPicker picker) { m_router.setWorldPicker(std::move(picker)); }

@@ -1,0 +1,72 @@
+#include "ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace shell_test {
+
+namespace {
+constexpr auto kPace = std::chrono::milliseconds(2);
+}
+
+void pacedStep(testing_support::TestEngine& t) {
+  t.step();
+  std::this_thread::sleep_for(kPace);
+}
+
+void ShellFixture::stepSeconds(float seconds) {
+  const long frames = std::lround(seconds / testing_support::TestEngine::kFrame);
+  for (long i = 0; i < frames; ++i) pacedStep(t);
+}
+
+SceneObject* ShellFixture::at(const std::string& path) {
+  const auto slash = path.find('/');
+  const std::string rootName = path.substr(0, slash);
+  for (SceneObject* root : t.engine().scene().rootObjects()) {
+    if (root->name != rootName || root->destroyPending()) continue;
+    if (slash == std::string::npos) return root;
+    if (Transform* found = root->transform().find(path.substr(slash + 1))) return &found->object();
+  }
+  return nullptr;
+}
+
+bool ShellFixture::shown(const std::string& path) {
+  SceneObject* o = at(path);
+  EXPECT_NE(o, nullptr) << path;
+  return o && o->activeInHierarchy();
+}
+
+std::string ShellFixture::text(const std::string& path) {
+  SceneObject* o = at(path);
+  auto* label = o ? o->getComponent<Label>() : nullptr;
+  EXPECT_NE(label, nullptr) << path;
+  return label ? label->text : std::string();
+}
+
+Button* ShellFixture::button(const std::string& path) {
+  SceneObject* o = at(path);
+  auto* b = o ? o->getComponent<Button>() : nullptr;
+  EXPECT_NE(b, nullptr) << path;
+  return b;
+}
+
+void ShellFixture::press(const std::string& path) {
+  SceneObject* o = at(path);
+  ASSERT_NE(o, nullptr) << path;
+  tap(o->getComponent<RectTransform>()->screenBounds().center());
+}
+
+void ShellFixture::open(const std::string& level) {
+  ASSERT_TRUE(t->levels().load(level)) << level;
+  t.step();
+}
+
+bool ShellFixture::stepUntilLevel(const std::string& level, float seconds) {
+  for (float left = seconds; left > 0 && this->level() != level; left -= testing_support::TestEngine::kFrame) pacedStep(t);
+  return this->level() == level;
+}
+
+}  // namespace shell_test
