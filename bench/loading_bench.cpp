@@ -1,6 +1,8 @@
 // Level loading costs as levels grow: flat levels whose objects refer to one another (load and
 // the data check should grow linearly with the object count), a level of many copies of one
-// template, and copies of a template spawned one by one while the game runs.
+// template, copies of a template spawned one by one while the game runs, and the one frame in
+// which a loading screen lets in a level loaded behind it (the only part of a held load that
+// runs on the main thread).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -117,6 +119,32 @@ void BM_SpawnTemplateCopies(benchmark::State& state) {
   state.counters["copies"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_SpawnTemplateCopies)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The project's own levels: the menu letting in the house, the house going back to the menu.
+void BM_LetInHeldLevel(benchmark::State& state, const char* from, const char* level) {
+  EngineOptions options = bench::scratchEngineOptions("held-load");
+  options.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
+  const std::unique_ptr<Engine> composed = EngineComposition::create(options);
+  Engine& engine = *composed;
+  if (!engine.levels().readBuildList()) state.SkipWithError("no level list");
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.levels().load(from);
+    auto held = engine.levels().loadInBackground(level);
+    if (!held) {
+      state.SkipWithError("level refused");
+      break;
+    }
+    held->allowActivation = false;
+    while (held->progress() < 0.9f) engine.step(1.0f / 60);
+    held->allowActivation = true;
+    state.ResumeTiming();
+    engine.step(1.0f / 60);
+    if (engine.levels().activeLevel() != level) state.SkipWithError("level not let in");
+  }
+}
+BENCHMARK_CAPTURE(BM_LetInHeldLevel, house_from_menu, "MainMenu", "Sandbox_House")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LetInHeldLevel, menu_from_house, "Sandbox_House", "MainMenu")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,4 +41,23 @@ TEST_F(UiSystemTest, GraphicsDrawWithTheirNearestCanvasOnlyWhileItIsEnabled) {
   EXPECT_TRUE(ui.drawList().empty());
 }
 
+TEST_F(UiSystemTest, AWidgetIsUncoveredWhenNothingElseCatchesThePointerAtItsMiddle) {
+  SceneObject& c = canvas();
+  SceneObject& button = image(c, "Button", {{100, 100}, {300, 200}}).object();
+  SceneObject& label = place(button, "Label", {{0, 0}, {200, 100}});
+  Image& labelImage = label.addComponent<Image>();  // a child catching the pointer is the widget itself
+  SceneObject& aside = image(c, "Aside", {{400, 100}, {600, 200}}).object();
+  EXPECT_TRUE(ui.isUncovered(button));
+  EXPECT_TRUE(ui.isUncovered(aside));
+  labelImage.hitTestable = false;
+  SceneObject& overlay = image(c, "Overlay", {{0, 0}, {350, 400}}).object();
+  EXPECT_FALSE(ui.isUncovered(button));  // a panel drawn over it
+  EXPECT_TRUE(ui.isUncovered(aside));
+  overlay.setActive(false);
+  EXPECT_TRUE(ui.isUncovered(button));
+  button.setActive(false);
+  EXPECT_FALSE(ui.isUncovered(button));  // hidden
+  EXPECT_FALSE(ui.isUncovered(c));       // no rectangle of its own to reach
+}
+
 }  // namespace
