@@ -16,7 +16,7 @@ class CosmeticsTest : public ::testing::Test, public shell_test::ShellFixture {
   }
   void openCosmetics() {
     open("Sandbox_Flow");
-    stepSeconds(6);
+    t.stepSeconds(6);
     open("MainMenu");
     press("Menu/MainPanel/Cosmetics");
   }

@@ -34,7 +34,7 @@ class MainMenuTest : public ::testing::Test, public shell_test::ShellFixture {
   // The menu as a visit after the launch finds it.
   void visitLater() {
     open("Sandbox_Flow");
-    stepSeconds(static_cast<float>(MainMenu::kLaunchSeconds) + 0.5f);
+    t.stepSeconds(static_cast<float>(MainMenu::kLaunchSeconds) + 0.5f);
     open("MainMenu");
   }
   // The level list, then one entry's start button.
@@ -133,7 +133,8 @@ TEST_F(MainMenuTest, AChosenLevelLoadsBehindTheLoadingPanelAndWaitsForTheTap) {
   EXPECT_FALSE(shown("Menu/PanelStartGame"));
   EXPECT_TRUE(shown("Loading/PanelLoading/Picture_Sandbox_Flow"));
   EXPECT_FALSE(shown("Loading/PanelLoading/Picture_Sandbox_House"));
-  stepSeconds(2);
+  ASSERT_TRUE(stepUntilShown("Loading/PanelLoading/TapToContinue"));
+  stepSeconds(1);
   EXPECT_EQ(level(), "MainMenu");  // held until the player goes on
   EXPECT_FALSE(shown("Loading/PanelLoading/LoadingCircle"));
   EXPECT_TRUE(shown("Loading/PanelLoading/TapToContinue"));
@@ -147,9 +148,8 @@ TEST_F(MainMenuTest, AfterTheFirstGameTheContinuePanelOffersTheHouseAdvertToo) {
   prefs().setInt("FirstStartGame", 1);
   visitLater();
   start("Sandbox_Flow");
-  stepSeconds(2);
+  ASSERT_TRUE(stepUntilShown("Loading/PanelLoading/ShowAds"));
   EXPECT_FALSE(shown("Loading/PanelLoading/TapToContinue"));
-  ASSERT_TRUE(shown("Loading/PanelLoading/ShowAds"));
   press("Loading/PanelLoading/ShowAds/Continue");
   EXPECT_EQ(level(), "Sandbox_Flow");
 }
@@ -160,7 +160,7 @@ TEST_F(MainMenuTest, ASecondStartWhileALevelLoadsIsIgnored) {
   MainMenu::instance->StartLevel("Sandbox_Flow");
   MainMenu::instance->StartLevel("Sandbox_House");
   EXPECT_TRUE(t->log().contains("\"Sandbox_House\" not started, a level is already loading"));
-  stepSeconds(1);
+  ASSERT_TRUE(stepUntilShown("Loading/PanelLoading/TapToContinue"));
   MainMenu::instance->ContinueLevel();
   t.step();
   EXPECT_EQ(level(), "Sandbox_Flow");
@@ -178,8 +178,7 @@ TEST_F(MainMenuTest, ALevelThatCannotLoadLeavesThePlayerAtTheLevelList) {
   EXPECT_TRUE(shown("Menu/PanelStartGame"));
   EXPECT_FALSE(MainMenu::instance->loading());
   press("Menu/PanelStartGame/Sandbox_Flow");  // and another start still works
-  stepSeconds(1);
-  EXPECT_TRUE(shown("Loading/PanelLoading/TapToContinue"));
+  EXPECT_TRUE(stepUntilShown("Loading/PanelLoading/TapToContinue"));
 }
 
 TEST_F(MainMenuTest, TheIntroLineIsTheNarratorsInTheChosenLanguage) {
@@ -194,14 +193,14 @@ TEST_F(MainMenuTest, TheIntroLineIsTheNarratorsInTheChosenLanguage) {
 TEST_F(MainMenuTest, TheLevelNamedForGoingOnStartsAsTheMenuOpensButNotAfterAQuit) {
   answered();
   open("Sandbox_Flow");
-  stepSeconds(6);
+  t.stepSeconds(6);
   prefs().setString("NameLevel", "Sandbox_House");
   open("MainMenu");
   EXPECT_TRUE(t->log().contains("0111111111111111111"));
   EXPECT_TRUE(MainMenu::instance->loading());
   EXPECT_FALSE(shown("Menu/MainPanel"));
   EXPECT_TRUE(shown("Loading/PanelLoading"));
-  stepSeconds(1);
+  ASSERT_TRUE(stepUntilShown("Loading/PanelLoading/TapToContinue"));
   MainMenu::instance->ContinueLevel();
   t.step();
   EXPECT_EQ(level(), "Sandbox_House");

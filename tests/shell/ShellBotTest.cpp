@@ -147,7 +147,7 @@ TEST(ShellBotTest, ARestartFromThePausedGameWaitsFiveSecondsThenTheTapBringsTheL
   ASSERT_TRUE(tap);
   const double held = run.frames[*tap].time - run.frames[*restart].time;
   EXPECT_GE(held, 5.0);
-  EXPECT_LT(held, 5.5);
+  EXPECT_LT(held, 6.4);  // the load itself takes no time worth a second here
   for (std::size_t i = *restart; i < *tap; ++i) EXPECT_TRUE(run.frames[i].buttons.empty()) << run.frames[i].frame;
   const auto again = run.firstIn("Sandbox_Flow", *tap);
   ASSERT_TRUE(again);

@@ -9,7 +9,7 @@
 namespace shell_test {
 
 namespace {
-constexpr auto kPace = std::chrono::milliseconds(2);
+constexpr auto kPace = std::chrono::milliseconds(4);
 }
 
 void pacedStep(testing_support::TestEngine& t) {
@@ -62,6 +62,15 @@ void ShellFixture::press(const std::string& path) {
 void ShellFixture::open(const std::string& level) {
   ASSERT_TRUE(t->levels().load(level)) << level;
   t.step();
+}
+
+bool ShellFixture::stepUntilShown(const std::string& path, float seconds) {
+  const auto isShown = [&] {
+    SceneObject* o = at(path);
+    return o && o->activeInHierarchy();
+  };
+  for (float left = seconds; left > 0 && !isShown(); left -= testing_support::TestEngine::kFrame) pacedStep(t);
+  return isShown();
 }
 
 bool ShellFixture::stepUntilLevel(const std::string& level, float seconds) {

@@ -32,6 +32,9 @@ class ShellFixture : public ui_test::UiFixture {
   void press(const std::string& path);
   // Paced frames (pacedStep) for this much game time.
   void stepSeconds(float seconds);
+  // Paced frames until the object at `path` shows, for at most `seconds` of game time;
+  // whether it came.
+  bool stepUntilShown(const std::string& path, float seconds = 20);
   // Loads a level and runs its first frame.
   void open(const std::string& level);
   // Steps until the active level is `level` or the seconds run out; whether it came.
