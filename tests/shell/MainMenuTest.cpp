@@ -211,7 +211,7 @@ TEST_F(MainMenuTest, TheLevelNamedForGoingOnStartsAsTheMenuOpensButNotAfterAQuit
   EXPECT_TRUE(shown("Menu/MainPanel"));
 }
 
-TEST_F(MainMenuTest, TheLinksOpenOnlyTheirAddressesAndQuitEndsTheGame) {
+TEST_F(MainMenuTest, TheLinksOpenOnlyTheirAddressesResetForgetsAndQuitEndsTheGame) {
   answered();
   visitLater();
   for (const char* link : {"OtherGame", "VideoChannel", "SecondChannel", "Messenger"}) press(std::string("Menu/MainPanel/") + link);
@@ -225,6 +225,8 @@ TEST_F(MainMenuTest, TheLinksOpenOnlyTheirAddressesAndQuitEndsTheGame) {
   EXPECT_EQ(opened, expected);
   for (const std::string& url : opened) EXPECT_TRUE(AppServices::isWebLink(url)) << url;
   press("Menu/PanelDevelopers/Back");
+  press("Menu/MainPanel/ResetProgress");
+  EXPECT_FALSE(prefs().hasKey("FirstLanguage"));  // the next visit asks again
   EXPECT_FALSE(t->quitRequested());
   press("Menu/MainPanel/Quit");
   EXPECT_TRUE(t->quitRequested());
