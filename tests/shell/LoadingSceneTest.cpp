@@ -19,8 +19,10 @@ class RestartLevelTest : public ::testing::Test, public shell_test::ShellFixture
 TEST_F(RestartLevelTest, TheScreenStaysFiveSecondsWithOneTranslatedAdviceThenTheLevelComesBack) {
   prefs().setInt("LanguageNum", 1);
   open("Sandbox_Flow");
-  t->clock().setTimeScale(0);  // lost from the paused game
-  press("HUD/Restart");
+  press("PauseMenu/PauseButton");
+  press("PauseMenu/MainFone/MenuPause/Restart");
+  EXPECT_EQ(t->clock().timeScale(), 0.0f);  // restarted from the paused game
+  press("PauseMenu/MainFone/Restart/Yes");
   ASSERT_EQ(level(), "Restart");
   t.step();  // its start
   EXPECT_EQ(prefs().getString("LoadLevel"), "Sandbox_Flow");
