@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -128,15 +129,24 @@ void AnimatorController::readStates(const AssetNode& asset, AssetReader& reader)
 std::optional<AnimatorState> AnimatorController::readState(const AssetNode& s, AssetReader& reader,
                                                            const std::string& place) const {
   if (!reader.expectObject(s, place)) return std::nullopt;
-  reader.rejectUnknownKeys(s, place, {"name", "length", "loop", "speed", "pose", "events"});
+  reader.rejectUnknownKeys(s, place, {"name", "length", "loop", "speed", "pose", "clip", "events"});
   AnimatorState state;
   if (!reader.readString(s, place, "name", state.name, true)) return std::nullopt;
   state.hash = Animator::stringToHash(state.name);
-  if (reader.readFloat(s, place, "length", state.length, true) && state.length <= 0)
+  std::shared_ptr<AnimationClip> clip = readClip(s, reader, place);
+  if (clip) {
+    state.length = clip->length();
+    state.loop = clip->loop();
+    state.pose = clip->tracks();
+  }
+  const bool needsLength = !clip && !s.contains("clip");
+  if (reader.readFloat(s, place, "length", state.length, needsLength) && state.length <= 0)
     reader.fail(AssetReader::member(place, "length"), "a state must be longer than 0 seconds");
   reader.readBool(s, place, "loop", state.loop);
   reader.readFloat(s, place, "speed", state.speed);
-  if (std::optional<AssetNode> pose = reader.readArray(s, place, "pose"))
+  if (s.contains("clip") && s.contains("pose"))
+    reader.fail(AssetReader::member(place, "pose"), "a state takes its pose from \"clip\" or \"pose\", not both");
+  else if (std::optional<AssetNode> pose = reader.readArray(s, place, "pose"))
     for (std::size_t i = 0; i < pose->size(); ++i)
       if (auto track = PoseTrack::read((*pose)[i], reader, AssetReader::element(AssetReader::member(place, "pose"), i), true))
         state.pose.push_back(std::move(*track));
@@ -155,6 +165,15 @@ std::optional<AnimatorState> AnimatorController::readState(const AssetNode& s, A
     std::stable_sort(state.events.begin(), state.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
   }
   return state;
+}
+
+std::shared_ptr<AnimationClip> AnimatorController::readClip(const AssetNode& s, AssetReader& reader, const std::string& place) {
+  std::string path;
+  if (!reader.readString(s, place, "clip", path)) return nullptr;
+  std::vector<LoadError> clipErrors;
+  auto clip = std::static_pointer_cast<AnimationClip>(engine().resources().load(typeid(AnimationClip), path, clipErrors));
+  for (const LoadError& e : clipErrors) reader.fail(AssetReader::member(place, "clip"), e.text());
+  return clip;
 }
 
 int AnimatorController::readStateName(const AssetNode& object, AssetReader& reader, const std::string& place,

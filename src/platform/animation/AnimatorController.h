@@ -10,6 +10,9 @@
 //  "transitions": [{"from": "Idle", "to": "Chase", "conditions": [{"parameter": "IsChasing", "mode": "true"}]},
 //                  {"from": "any", "to": "Hit", "conditions": [{"parameter": "Hit"}]},
 //                  {"from": "Hit", "to": "Idle", "exitTime": 1}]}
+// A state may take its pose, length and loop flag from an AnimationClip asset instead:
+// {"name": "Walk", "clip": "Animations/Maniac/Walk", "speed": 1.2} ("length" and "loop" given
+// beside it override the clip's).
 // Condition modes: "true"/"false" for bools, "true" for triggers (the default of both),
 // "greater"/"less" with a "value" for floats and ints, "equals"/"notEquals" for ints.
 #pragma once
@@ -25,6 +28,7 @@
 
 namespace platform {
 
+class AnimationClip;
 class AssetNode;
 class AssetReader;
 
@@ -92,6 +96,7 @@ class AnimatorController {
   void readStates(const AssetNode& asset, AssetReader& reader);
   void readTransitions(const AssetNode& asset, AssetReader& reader);
   std::optional<AnimatorCondition> readCondition(const AssetNode& c, AssetReader& reader, const std::string& place) const;
+  static std::shared_ptr<AnimationClip> readClip(const AssetNode& s, AssetReader& reader, const std::string& place);
   std::optional<AnimatorState> readState(const AssetNode& s, AssetReader& reader, const std::string& place) const;
   int readStateName(const AssetNode& object, AssetReader& reader, const std::string& place, const char* key) const;
 

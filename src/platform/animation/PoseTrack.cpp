@@ -80,17 +80,20 @@ std::optional<PoseTrack> PoseTrack::read(const AssetNode& track, AssetReader& re
   return out;
 }
 
-bool PoseTrack::readKeys(const AssetNode& track, AssetReader& reader, const std::string& place) {
-  bool ok = true;
+bool PoseTrack::readInterpolation(const AssetNode& track, AssetReader& reader, const std::string& place) {
   std::string mode = "linear";
-  if (reader.readString(track, place, "interpolation", mode)) {
-    if (mode == "linear") interpolation = Interpolation::Linear;
-    else if (mode == "smooth") interpolation = Interpolation::Smooth;
-    else {
-      reader.fail(AssetReader::member(place, "interpolation"), "expected \"linear\" or \"smooth\", got \"" + mode + "\"");
-      ok = false;
-    }
+  if (!reader.readString(track, place, "interpolation", mode)) return !track.contains("interpolation");
+  if (mode == "linear") interpolation = Interpolation::Linear;
+  else if (mode == "smooth") interpolation = Interpolation::Smooth;
+  else {
+    reader.fail(AssetReader::member(place, "interpolation"), "expected \"linear\" or \"smooth\", got \"" + mode + "\"");
+    return false;
   }
+  return true;
+}
+
+bool PoseTrack::readKeys(const AssetNode& track, AssetReader& reader, const std::string& place) {
+  bool ok = readInterpolation(track, reader, place);
   std::optional<AssetNode> keys = reader.readArray(track, place, "keys", true);
   if (!keys) return false;
   if (keys->empty()) {

@@ -51,6 +51,7 @@ class PoseTrack {
   static std::optional<PoseTrack> read(const AssetNode& track, AssetReader& reader, const std::string& place,
                                        bool withPath);
   // Reads the "keys" and "interpolation" members of `track` into this track.
+  bool readInterpolation(const AssetNode& track, AssetReader& reader, const std::string& place);
   bool readKeys(const AssetNode& track, AssetReader& reader, const std::string& place);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/OperationCall.h"
+#include "platform/animation/WaypointPath.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -50,14 +51,23 @@ void TimelineAsset::readTrack(const AssetNode& t, AssetReader& reader, const std
   bool ok = true;
   if (type == "transform") {
     track.type = TimelineTrackType::Transform;
-    reader.rejectUnknownKeys(t, place, {"name", "type", "space", "interpolation", "keys"});
+    const bool walk = t.contains("waypoints");
+    if (walk) reader.rejectUnknownKeys(t, place, {"name", "type", "space", "interpolation", "speed", "waypoints"});
+    else reader.rejectUnknownKeys(t, place, {"name", "type", "space", "interpolation", "keys"});
     std::string space = "world";
     if (reader.readString(t, place, "space", space) && space != "world" && space != "local") {
       reader.fail(AssetReader::member(place, "space"), "expected \"world\" or \"local\", got \"" + space + "\"");
       ok = false;
     }
     track.worldSpace = space == "world";
-    ok = track.path.readKeys(t, reader, place) && ok;
+    if (walk && t.contains("keys")) {
+      reader.fail(AssetReader::member(place, "keys"), "a transform track has \"keys\" or \"waypoints\", not both");
+      ok = false;
+    } else if (walk) {
+      ok = track.path.readInterpolation(t, reader, place) && WaypointPath::read(t, reader, place, track.path) && ok;
+    } else {
+      ok = track.path.readKeys(t, reader, place) && ok;
+    }
   } else if (type == "activation") {
     track.type = TimelineTrackType::Activation;
     reader.rejectUnknownKeys(t, place, {"name", "type", "spans"});

@@ -5,14 +5,16 @@
 //  "tracks": [
 //   {"name": "Maniac", "type": "transform", "space": "world", "interpolation": "smooth",
 //    "keys": [{"time": 0, "position": [0, 0, 0], "rotation": [0, 90, 0]}, {"time": 4, "position": [3, 0, 0]}]},
+//   {"name": "Walker", "type": "transform", "speed": 1.5, "waypoints": [{"position": [0, 0, 0]}, {"position": [0, 0, 4], "wait": 2}]},
 //   {"name": "Lamp", "type": "activation", "spans": [{"start": 1, "end": 3}]},
 //   {"name": "ManiacBody", "type": "animation", "states": [{"time": 0, "state": "Walk"}, {"time": 4, "state": "Idle"}]},
 //   {"name": "ManiacVoice", "type": "audio", "sounds": [{"time": 2, "clip": "Sounds/Knock", "volume": 0.8}]},
 //   {"name": "ManiacCalls", "type": "signal", "component": "ManiacLogic",
 //    "signals": [{"time": 5, "call": "CheckClosedDoor"}, {"time": 6, "call": "SetRage", "arg": true}]}]}
-// Without "duration" the timeline lasts until its last key, span or cue. A transform track
-// poses its object's world pose ("space": "local" for the local one); an activation track keeps
-// its object active exactly within its spans (ends included).
+// A transform track gives "keys", or "waypoints" to walk through (WaypointPath.h), turned into
+// keys when loaded. Without "duration" the timeline lasts until its last key, span or cue. A
+// transform track poses its object's world pose ("space": "local" for the local one); an
+// activation track keeps its object active exactly within its spans (ends included).
 #pragma once
 
 #include <cstddef>

@@ -73,6 +73,10 @@ const BadAsset kBadAssets[] = {
     {R"({"kind": "Timeline", "tracks": [{"name": "L", "type": "activation", "spans": [{"start": 2, "end": 1}]}]})",
      "tracks[0].spans[0].end", "cannot end before it starts"},
     {R"({"kind": "Timeline", "tracks": [{"name": "L", "type": "dance"}]})", "tracks[0].type", "expected \"transform\""},
+    {R"({"kind": "AnimatorController", "states": [{"name": "Walk", "clip": "Anim/Nope"}]})", "states[0].clip",
+     "AnimationClip \"Anim/Nope\""},
+    {R"({"kind": "AnimatorController", "states": [{"name": "Walk", "length": 1}, {"name": "Run"}]})", "states[1].length",
+     "missing"},
     // A value of the wrong type is quoted by its kind, never dumped whole.
     {R"({"kind": "AnimationClip", "length": [[[[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]]]]})", "length",
      "got an array"},

@@ -231,6 +231,27 @@ TEST_F(AnimatorTest, StatePosePosesChildrenAndHoldsItsEnd) {
   EXPECT_FLOAT_EQ(normalized(), 1.5f);
 }
 
+TEST(AnimatorClipState, StateTakesPoseLengthAndLoopFromItsClipFile) {
+  TestEngine t;
+  t.writeData("resources/Anim/Swing.json", R"({"kind": "AnimationClip", "length": 2, "loop": true,
+    "tracks": [{"path": "Arm", "keys": [{"time": 0, "rotation": [0, 0, 0]}, {"time": 2, "rotation": [0, 0, 80]}]}]})");
+  t.writeData("resources/Anim/Walker.json", R"({"kind": "AnimatorController", "defaultState": "Swing",
+    "states": [{"name": "Swing", "clip": "Anim/Swing"}, {"name": "Slow", "clip": "Anim/Swing", "length": 4, "loop": false}]})");
+  SceneObject& walker = t->scene().createObject("Walker");
+  Transform& arm = t->scene().createObject("Arm", &walker).transform();
+  auto& animator = walker.addComponent<Animator>();
+  animator.setController(engine().resources().load<AnimatorController>("Anim/Walker"));
+  ASSERT_NE(animator.controller, nullptr);
+  t.step(8, kFrame);
+  EXPECT_NEAR(arm.localEulerAngles().z, 40.0f, 1e-3f);
+  AnimatorStateInfo info = animator.currentStateInfo();
+  EXPECT_FLOAT_EQ(info.length, 2);
+  EXPECT_TRUE(info.loop);
+  animator.play("Slow");
+  EXPECT_FALSE(animator.currentStateInfo().loop);
+  EXPECT_FLOAT_EQ(animator.currentStateInfo().length, 4);
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorDoesNotAdvance) {
   animator->setEnabled(false);
   frames(4);
