@@ -1,52 +1,642 @@
 #include "classic/maniac/ManiacLogic.h"
 
-#include "classic/interactions/Interactive.h"
-#include "classic/maniac/Noise.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
+#include <algorithm>
+#include <cmath>
 
-static const platform::Registration<ManiacLogic> maniacLogicType("ManiacLogic", [](auto& t) {
-  t.field("Rage", &ManiacLogic::Rage);
-  t.field("IsChasing", &ManiacLogic::IsChasing);
-  t.field("TimelineSearching", &ManiacLogic::TimelineSearching);
-  t.field("PlayTimeline", &ManiacLogic::PlayTimeline);
-  t.field("InOtherRoom", &ManiacLogic::InOtherRoom);
-  t.field("CanChase", &ManiacLogic::CanChase);
-  t.operation("ChaseForPlayer", &ManiacLogic::ChaseForPlayer);
-  t.operation("RefreshManiac", &ManiacLogic::RefreshManiac);
-  t.operation("StopChase", &ManiacLogic::StopChase);
-  t.operation("HardChase", &ManiacLogic::HardChase);
-  t.operation("WaitHere", &ManiacLogic::WaitHere);
-  t.operation("Kill", &ManiacLogic::Kill);
+#include "classic/interactions/Interactive.h"
+#include "classic/interactions/TriggerSpace.h"
+#include "classic/maniac/MaxLogic.h"
+#include "classic/maniac/MusicManager.h"
+#include "classic/maniac/Noise.h"
+#include "localization/Subtitles.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/LevelManager.h"
+#include "platform/data/PreferenceStore.h"
+#include "platform/data/Resources.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/FP_Controller.h"
+#include "player/PlayerHead.h"
+#include "player/PlayerManager.h"
+#include "shell/Settings.h"
+
+using namespace platform;
+
+static const Registration<Masks> masksType("Masks", [](auto& t) {
+  t.field("Name", &Masks::Name);
+  t.field("Target", &Masks::Target);
 });
 
-void ManiacLogic::AgainMakedNoise() { Rage = true; }
+static const Registration<Skins> skinsType("Skins", [](auto& t) {
+  t.field("Name", &Skins::Name);
+  t.field("Target", &Skins::Target);
+});
 
-platform::TimelinePlayer* ManiacLogic::NeedChangeNoise() { return nullptr; }
+static const Registration<Successes> successesType("Successes", [](auto& t) {
+  t.field("Requiere", &Successes::Requiere);
+  t.field("Tmln", &Successes::Tmln);
+});
 
-void ManiacLogic::Say(std::shared_ptr<platform::AudioClip>) {}
+static const Registration<ForCompressor> forCompressorType("ForCompressor", [](auto& t) {
+  t.field("TmlnForEqual", &ForCompressor::TmlnForEqual);
+  t.field("TargetTmln", &ForCompressor::TargetTmln);
+});
 
-void ManiacLogic::StartEnter(const std::vector<platform::Ref<Interactive>>&) {}
+static const Registration<ManiacLogic> maniacLogicType("ManiacLogic");
 
-void ManiacLogic::ChaseForPlayer() { IsChasing = true; }
+namespace {
 
-void ManiacLogic::RefreshManiac() {}
+constexpr const char* kLevelA = "Level_A";
+constexpr const char* kLevelB = "Level_B";
+constexpr const char* kLevelC = "Level_C";
+constexpr const char* kLevelD = "Level_D";
+constexpr const char* kIdleState = "Maniac_Idle";
+constexpr const char* kKillState = "Maniac_Kill";
+constexpr const char* kBeatingState = "Beating";
+constexpr const char* kBeatingCameraState = "Camera";
+constexpr const char* kChasingParameter = "IsChasing";
+constexpr const char* kCrawlingParameter = "IsCrawling";
+constexpr const char* kDefaultMask = "GasMask";
+constexpr const char* kDefaultSkin = "ClassicSkin";
+constexpr float kDeathAfterKillSeconds = 2;
+constexpr float kChaseWaitSeconds = 1;
+constexpr float kContinueChaseSeconds = 3;
+constexpr int kShortestKnock = 3;
+constexpr int kLongestKnockExclusive = 6;
+// The level data's layers 2, 4 and 5 (ignored by raycasts, water, interface) never block the catch.
+const LayerMask kCatchRayLayers = LayerMask::except({2, 4, 5});
 
-void ManiacLogic::StopChase() { IsChasing = false; }
+template <class Entry>
+void showOnlyNamed(const std::vector<Entry>& entries, const std::string& chosen) {
+  for (const Entry& e : entries)
+    if (e.Target) e.Target->setActive(e.Name == chosen);
+}
+
+void setAllActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
+  for (const Ref<SceneObject>& o : objects)
+    if (o) o->setActive(active);
+}
+
+bool contains(const std::vector<Ref<Interactive>>& list, const Interactive* item) {
+  return std::any_of(list.begin(), list.end(), [&](const Ref<Interactive>& r) { return r.get() == item; });
+}
+
+Vec3 playerHead() {
+  if (PlayerHead::instance) return PlayerHead::instance->transform().position();
+  return FP_Controller::instance->transform().position();
+}
+
+bool playerPresent() { return PlayerHead::instance || FP_Controller::instance; }
+
+Vec3 playerFeet() {
+  if (FP_Controller::instance) return FP_Controller::instance->transform().position();
+  return PlayerHead::instance->transform().position();
+}
+
+SceneObject* playerBody() {
+  if (FP_Controller::instance) return &FP_Controller::instance->object();
+  return PlayerHead::instance ? &PlayerHead::instance->object() : nullptr;
+}
+
+}  // namespace
+
+void ManiacLogic::describe(TypeBuilder<ManiacLogic>& t) {
+  t.field("AllMasks", &ManiacLogic::AllMasks);
+  t.field("AllSkins", &ManiacLogic::AllSkins);
+  t.field("TimelineSuccess", &ManiacLogic::TimelineSuccess);
+  t.field("TimelineFailed", &ManiacLogic::TimelineFailed);
+  t.field("TimelineEasyKill", &ManiacLogic::TimelineEasyKill);
+  t.field("TimelineDeliverySuccess", &ManiacLogic::TimelineDeliverySuccess);
+  t.field("TimelineDeliveryFailed", &ManiacLogic::TimelineDeliveryFailed);
+  t.field("TimelineSearching", &ManiacLogic::TimelineSearching);
+  t.field("TimelineCompressor", &ManiacLogic::TimelineCompressor);
+  t.field("TimelineCompressorFromMax", &ManiacLogic::TimelineCompressorFromMax);
+  t.field("TimelineMaxReturnNoise", &ManiacLogic::TimelineMaxReturnNoise);
+  t.field("TimelineMaxNoise", &ManiacLogic::TimelineMaxNoise);
+  t.field("TimelineMaxFailedBeforeCompressor", &ManiacLogic::TimelineMaxFailedBeforeCompressor);
+  t.field("TimelineFailedBeforeCompressor", &ManiacLogic::TimelineFailedBeforeCompressor);
+  t.field("TimelineMaxReturnNoiseAngry", &ManiacLogic::TimelineMaxReturnNoiseAngry);
+  t.field("TimelineSuccesses", &ManiacLogic::TimelineSuccesses);
+  t.field("TimelineSuccessesFromMax", &ManiacLogic::TimelineSuccessesFromMax);
+  t.field("TimelineCompressorSuccesses", &ManiacLogic::TimelineCompressorSuccesses);
+  t.field("TimelineCompressorFailedes", &ManiacLogic::TimelineCompressorFailedes);
+  t.field("TimelineFailedesFromMax", &ManiacLogic::TimelineFailedesFromMax);
+  t.field("Mouth", &ManiacLogic::Mouth);
+  t.field("AudioSrc", &ManiacLogic::AudioSrc);
+  t.field("LeftStep", &ManiacLogic::LeftStep);
+  t.field("RightStep", &ManiacLogic::RightStep);
+  t.field("ChaseClip", &ManiacLogic::ChaseClip);
+  t.field("ChaseMusic", &ManiacLogic::ChaseMusic);
+  t.field("AngryClosedDoor", &ManiacLogic::AngryClosedDoor);
+  t.field("RageClip", &ManiacLogic::RageClip);
+  t.field("GotchaClip", &ManiacLogic::GotchaClip);
+  t.field("GotByDogWhileRun", &ManiacLogic::GotByDogWhileRun);
+  t.field("DamageDoorSrc", &ManiacLogic::DamageDoorSrc);
+  t.field("DestroyedDoorSrc", &ManiacLogic::DestroyedDoorSrc);
+  t.field("EmilyGottaOut", &ManiacLogic::EmilyGottaOut);
+  t.field("EmilyYouNeedToLock", &ManiacLogic::EmilyYouNeedToLock);
+  t.field("EmilyComeOn", &ManiacLogic::EmilyComeOn);
+  t.field("EmilyCloseAdvice", &ManiacLogic::EmilyCloseAdvice);
+  t.field("Door", &ManiacLogic::Door);
+  t.field("CompressorDoor", &ManiacLogic::CompressorDoor);
+  t.field("CompressorDoorLock", &ManiacLogic::CompressorDoorLock);
+  t.field("ToggleLight", &ManiacLogic::ToggleLight);
+  t.field("Compressor", &ManiacLogic::Compressor);
+  t.field("YouNeedToLockPassword", &ManiacLogic::YouNeedToLockPassword);
+  t.field("CheckForDelivery", &ManiacLogic::CheckForDelivery);
+  t.field("CheckForMaxNoise", &ManiacLogic::CheckForMaxNoise);
+  t.field("ForCheck", &ManiacLogic::ForCheck);
+  t.field("ListForOpen", &ManiacLogic::ListForOpen);
+  t.field("PlayerDoor", &ManiacLogic::PlayerDoor);
+  t.field("ForBreakDoor", &ManiacLogic::ForBreakDoor);
+  t.field("LockAfterGasBeforeMax", &ManiacLogic::LockAfterGasBeforeMax);
+  t.field("ClosedDoor", &ManiacLogic::ClosedDoor);
+  t.field("CantChaseIfUsed", &ManiacLogic::CantChaseIfUsed);
+  t.field("HidePlaceForEugene", &ManiacLogic::HidePlaceForEugene);
+  t.field("CloseBeforeKill", &ManiacLogic::CloseBeforeKill);
+  t.field("DeleteAfterDelivery", &ManiacLogic::DeleteAfterDelivery);
+  t.field("PlaceInMaxRoom", &ManiacLogic::PlaceInMaxRoom);
+  t.field("LeverForMax", &ManiacLogic::LeverForMax);
+  t.field("DropIfEnable", &ManiacLogic::DropIfEnable);
+  t.field("DisableAfterDelivered", &ManiacLogic::DisableAfterDelivered);
+  t.field("CamPlaceForKilling", &ManiacLogic::CamPlaceForKilling);
+  t.field("CameraForBeating", &ManiacLogic::CameraForBeating);
+  t.field("OldCam", &ManiacLogic::OldCam);
+  t.field("CanChase", &ManiacLogic::CanChase);
+  t.field("TimeToDestroyDoor", &ManiacLogic::TimeToDestroyDoor);
+  t.operation("ChaseForPlayer", &ManiacLogic::ChaseForPlayer);
+  t.operation("AgainMakedNoise", &ManiacLogic::AgainMakedNoise);
+  t.operation("RefreshManiac", &ManiacLogic::RefreshManiac);
+  t.operation("StopChase", &ManiacLogic::StopChase);
+  t.operation("WaitHere", &ManiacLogic::WaitHere);
+  t.operation("Kill", &ManiacLogic::Kill);
+  t.operation("GamePaused", &ManiacLogic::GamePaused);
+  t.operation("GameUnpaused", &ManiacLogic::GameUnpaused);
+  t.operation("KillInHidePlace", &ManiacLogic::KillInHidePlace);
+  t.operation("Punching", &ManiacLogic::Punching);
+  t.operation("FinishPunching", &ManiacLogic::FinishPunching);
+  t.operation("Damage", &ManiacLogic::Damage);
+  t.operation("CheckClosedDoor", &ManiacLogic::CheckClosedDoor);
+  t.operation("HardChase", &ManiacLogic::HardChase);
+  t.operation("ContinueChase", &ManiacLogic::ContinueChase);
+  t.operation("StartChaseForSmoothPunch", &ManiacLogic::StartChaseForSmoothPunch);
+  t.operation("Crawling", &ManiacLogic::Crawling);
+  t.operation("UseListForOpen", &ManiacLogic::UseListForOpen);
+  t.operation("SayFailedCause", &ManiacLogic::SayFailedCause);
+  t.operation("ElectricityPlayer", &ManiacLogic::ElectricityPlayer);
+  t.operation("GasPlayer", &ManiacLogic::GasPlayer);
+  t.operation("StartMaxEscape", &ManiacLogic::StartMaxEscape);
+  t.operation("PlayLeftStep", &ManiacLogic::PlayLeftStep);
+  t.operation("PlayRightStep", &ManiacLogic::PlayRightStep);
+}
+
+// ---- Start ----
+
+void ManiacLogic::onCreate() {
+  claimInstance(this, "More than one ManiacLogic");
+  LevelName = engine().levels().activeLevel();
+}
+
+void ManiacLogic::onDestroy() { releaseInstance(this); }
+
+void ManiacLogic::onLevelStart() {
+  applyCosmetics();
+  Anim = object().getComponent<Animator>();
+  m_agent = object().getComponent<NavAgent>();
+  StartPos = transform().position();
+  if (m_agent) OldSpeed = m_agent->speed;
+}
+
+void ManiacLogic::applyCosmetics() {
+  PreferenceStore& prefs = engine().preferences();
+  showOnlyNamed(AllMasks, prefs.getString("MaskName", kDefaultMask));
+  showOnlyNamed(AllSkins, prefs.getString("SkinName", kDefaultSkin));
+}
+
+// ---- Level rules ----
+
+bool ManiacLogic::isClassicLevel() const {
+  return isLevel(kLevelA) || isLevel(kLevelB) || isLevel(kLevelC) || isLevel(kLevelD);
+}
+
+void ManiacLogic::startEnterRules(const std::vector<Ref<Interactive>>& skipCheck) {
+  if (Rage) return ChaseForPlayer();
+  if (MusicManager::instance) MusicManager::instance->Silence();
+  checkInteractive(skipCheck);
+  TimelinePlayer* choice = FailedCauseClip ? TimelineFailed.get() : randomEligible(TimelineSuccesses);
+  if (!choice) choice = TimelineSuccess.get();
+  if (!playerDead()) playChosen(choice);
+  openDoor();
+}
+
+void ManiacLogic::watchSearchRules() {}
+
+void ManiacLogic::searchEndedRules() { commonSearchEnding(); }
+
+void ManiacLogic::chaseForPlayerRules() {
+  silenceMusicUnlessChasing();
+  openDoor();
+  startSequence(chasing(true, nullptr));
+}
+
+void ManiacLogic::chaseSequenceRules(ClipPtr line) {
+  startPursuit();
+  const bool ownLinesAllowed = !isLevel(kLevelA) && !isLevel(kLevelD);
+  Say(ownLinesAllowed && line ? line : ChaseClip);
+}
+
+bool ManiacLogic::beatsOnCatch() const {
+  if (isLevel(kLevelC)) return SmoothPunch;
+  return SmoothPunch && !isClassicLevel();
+}
+
+// ---- Called by other code ----
+
+void ManiacLogic::StartEnter(const std::vector<Ref<Interactive>>& SkipCheck) { startEnterRules(SkipCheck); }
+
+void ManiacLogic::ChaseForPlayer() { chaseForPlayerRules(); }
+
+void ManiacLogic::AgainMakedNoise() {
+  Rage = true;
+  Say(RageClip);
+  if (MusicManager::instance) MusicManager::instance->NewMusic(ChaseMusic);
+}
+
+TimelinePlayer* ManiacLogic::NeedChangeNoise() {
+  if (isLevel(kLevelB) && InOtherRoom) return TimelineMaxReturnNoise.get();
+  return nullptr;
+}
+
+void ManiacLogic::Say(ClipPtr Clip) {
+  if (!Clip || !Mouth) return;
+  auto line = engine().resources().loadIfPresent<AudioClip>("Voice acting/Maniac/" + Settings::GetFolderLocalization() + "/" +
+                                                            Clip->name());
+  if (!line) return;  // not recorded in this language
+  Mouth->stop();
+  Mouth->clip = line;
+  Mouth->play();
+  if (Subtitles::instance) Subtitles::instance->NewSubtitle(line);
+}
 
 bool ManiacLogic::IsManiacSearch() const { return ChoosedTimeline && ChoosedTimeline.get() == TimelineSearching.get(); }
 
-bool ManiacLogic::ManiacNear() const { return IsChasing || (Noise::instance && Noise::instance->makedNoise); }
-
-void ManiacLogic::GamePaused() {}
-
-void ManiacLogic::GameUnpaused() {}
-
-void ManiacLogic::HardChase() {
-  PlayTimeline = false;
-  IsChasing = true;
+bool ManiacLogic::ManiacNear() const {
+  const bool chosenPlaying = ChoosedTimeline && ChoosedTimeline->isPlaying();
+  const bool alert = Noise::instance && Noise::instance->makedNoise;
+  return IsChasing || PlayTimeline || chosenPlaying || PlayerHead::playerDisabled() || alert || playerDead();
 }
 
-void ManiacLogic::WaitHere() { PlayTimeline = false; }
+void ManiacLogic::RefreshManiac() {
+  if (!InOtherRoom) placeAt(StartPos);
+}
 
-void ManiacLogic::Kill() {}
+void ManiacLogic::StopChase() {
+  if (PlayTimeline && ChoosedTimeline) ChoosedTimeline->stop();
+  if (m_agent) m_agent->setEnabled(false);
+  IsChasing = false;
+  setChasingAnim(false);
+  playState(kIdleState);
+}
+
+void ManiacLogic::WaitHere() {
+  StartPos = transform().position();
+  if (PlayTimeline && ChoosedTimeline) ChoosedTimeline->stop();
+  placeAt(StartPos);
+  playState(kIdleState);
+}
+
+void ManiacLogic::Kill() {
+  if (playerDead()) return playState(kIdleState);
+  beginCatch();
+  if (CamPlaceForKilling) CamPlaceForKilling->setActive(true);
+  playState(kKillState);
+}
+
+void ManiacLogic::GamePaused() {
+  if (Mouth) Mouth->pause();
+}
+
+void ManiacLogic::GameUnpaused() {
+  if (Mouth) Mouth->unpause();
+}
+
+// ---- Called from timelines and animation events ----
+
+void ManiacLogic::KillInHidePlace() {
+  stopChosenInPlace();
+  PlayTimeline = false;
+  Kill();
+}
+
+void ManiacLogic::Punching() {
+  if (playerDead()) return playState(kIdleState);
+  beginCatch();
+  if (CameraForBeating) {
+    CameraForBeating->setActive(true);
+    if (auto* cameraAnim = CameraForBeating->getComponent<Animator>()) cameraAnim->play(kBeatingCameraState);
+  }
+  playState(kBeatingState);
+}
+
+void ManiacLogic::FinishPunching() {
+  if (PlayerManager::instance) PlayerManager::instance->Punched();
+  setChasingAnim(false);
+  playState(kIdleState);
+  if (OldCam) OldCam->setEnabled(true);
+  if (CameraForBeating) CameraForBeating->setActive(false);
+  if (Noise::instance) Noise::instance->CanNoise = true;
+  SmoothPunch = false;
+}
+
+void ManiacLogic::Damage() {
+  if (PlayerManager::instance) PlayerManager::instance->InstaFade(true);
+  startSequence(deathAfterKill());
+}
+
+Sequence ManiacLogic::deathAfterKill() {
+  co_await wait(kDeathAfterKillSeconds);
+  if (PlayerManager::instance) PlayerManager::instance->Dead();
+}
+
+void ManiacLogic::CheckClosedDoor() {
+  if (!isLevel(kLevelC) || !ClosedDoor || !ClosedDoor->activeInHierarchy()) return;
+  StopChase();
+  if (auto* box = ClosedDoor->getComponent<BoxCollider>()) box->setEnabled(false);
+  Say(AngryClosedDoor);
+  startBreakingDoor(TimeToDestroyDoor);
+}
+
+void ManiacLogic::HardChase() { startSequence(chasing(true, nullptr)); }
+
+void ManiacLogic::ContinueChase() { startSequence(continueChase()); }
+
+Sequence ManiacLogic::continueChase() {
+  co_await wait(kContinueChaseSeconds);
+  if (noChaseVolumeUsed()) co_return;
+  startPursuit();
+}
+
+void ManiacLogic::StartChaseForSmoothPunch() {
+  if (PlayTimeline) {
+    stopChosenInPlace();
+    PlayTimeline = false;
+  }
+  SmoothPunch = true;
+  startPursuit();
+}
+
+void ManiacLogic::Crawling() {
+  if (!Anim) return;
+  const bool crawling = !Anim->getBool(kCrawlingParameter);
+  Anim->setBool(kCrawlingParameter, crawling);
+  if (m_agent) m_agent->speed = crawling ? kCrawlSpeed : OldSpeed;
+}
+
+void ManiacLogic::UseListForOpen() {
+  for (const Ref<Interactive>& entry : ListForOpen) {
+    if (entry && entry->object().activeInHierarchy()) {
+      entry->PowerUse();
+      return;
+    }
+  }
+}
+
+void ManiacLogic::SayFailedCause() { Say(FailedCauseClip); }
+
+void ManiacLogic::ElectricityPlayer() {
+  if (PlayerManager::instance) PlayerManager::instance->Electricity();
+}
+
+void ManiacLogic::GasPlayer() {
+  if (PlayerManager::instance) PlayerManager::instance->Gas();
+}
+
+void ManiacLogic::StartMaxEscape() {
+  if (MaxLogic::instance) MaxLogic::instance->StartEscape();
+}
+
+void ManiacLogic::PlayLeftStep() { playOn(AudioSrc.get(), LeftStep); }
+
+void ManiacLogic::PlayRightStep() { playOn(AudioSrc.get(), RightStep); }
+
+// ---- The search ----
+
+void ManiacLogic::checkInteractive(const std::vector<Ref<Interactive>>& skipCheck) {
+  FailedCauseClip = nullptr;
+  const std::size_t count = ForCheck.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    Interactive* entry = ForCheck[InOtherRoom ? count - 1 - n : n].get();
+    if (!entry || !entry->isActiveAndEnabled() || contains(skipCheck, entry)) continue;
+    if (!entry->Check()) continue;
+    FailedCauseClip = entry->GetManiacReplic();
+    if (entry->ManiacTimeline)
+      TimelineFailed = InOtherRoom && entry->ManiacTimelineInOtherRoom ? entry->ManiacTimelineInOtherRoom : entry->ManiacTimeline;
+    return;
+  }
+}
+
+TimelinePlayer* ManiacLogic::randomEligible(const std::vector<Successes>& list) {
+  std::vector<TimelinePlayer*> eligible;
+  for (const Successes& s : list) {
+    const bool needsNothing = !s.Requiere || s.Requiere->RequiereItem == -1 || s.Requiere->IsUsed();
+    if (needsNothing && s.Tmln) eligible.push_back(s.Tmln.get());
+  }
+  if (eligible.empty()) return nullptr;
+  return eligible[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(eligible.size())))];
+}
+
+void ManiacLogic::playChosen(TimelinePlayer* timeline) {
+  ChoosedTimeline = timeline;
+  if (!timeline) return;
+  timeline->play();
+  PlayTimeline = true;
+}
+
+bool ManiacLogic::searchStopped() const { return !ChoosedTimeline || ChoosedTimeline->state() == TimelineState::Stopped; }
+
+void ManiacLogic::commonSearchEnding() {
+  PlayTimeline = false;
+  if (Noise::instance) Noise::instance->CanNoise = true;
+  if (playerDead()) return;
+  if (MusicManager::instance) MusicManager::instance->PlayDefault();
+  RefreshManiac();
+  if (PlayerHead::instance) PlayerHead::instance->SetCanUseInteractive(true);
+  closeDoorAfterSearch();
+}
+
+void ManiacLogic::closeDoorAfterSearch() {
+  if (!Door) return;
+  const bool blackedOut = PlayerManager::instance && PlayerManager::instance->IsShocked();
+  if (isLevel(kLevelB) || isLevel(kLevelC)) {
+    if (blackedOut && Door->IsUsed()) Door->PowerUseWithoutSound(-1);
+    return;
+  }
+  if (blackedOut) Door->PowerUseWithoutSound(-1);
+  else Door->PowerUse();
+}
+
+void ManiacLogic::openDoor() {
+  if (Door) Door->PowerUse();
+}
+
+void ManiacLogic::silenceMusicUnlessChasing() {
+  MusicManager* music = MusicManager::instance;
+  const bool chaseMusicOn = music && ChaseMusic && music->AudioSrc && music->AudioSrc->isPlaying() &&
+                            music->AudioSrc->clip == ChaseMusic;
+  if (music && !chaseMusicOn) music->Silence();
+}
+
+void ManiacLogic::stopChosenInPlace() {
+  if (ChoosedTimeline && ChoosedTimeline->state() != TimelineState::Stopped) ChoosedTimeline->stop();
+}
+
+void ManiacLogic::breakOffToChase(bool waitTime) {
+  startSequence(chasing(waitTime, nullptr));
+  PlayTimeline = false;
+  stopChosenInPlace();
+}
+
+// ---- The chase ----
+
+Sequence ManiacLogic::chasing(bool waitTime, ClipPtr newChaseClip) {
+  co_await wait(waitTime ? kChaseWaitSeconds : 0.0f);
+  if (noChaseVolumeUsed() || playerDead()) co_return;
+  chaseSequenceRules(std::move(newChaseClip));
+}
+
+void ManiacLogic::startPursuit() {
+  // A chase ends whatever search was under way: left set, the search's ending would send him
+  // back outside in the middle of the chase.
+  PlayTimeline = false;
+  stopChosenInPlace();
+  if (MusicManager::instance) MusicManager::instance->NewMusic(ChaseMusic);
+  if (m_agent) m_agent->setEnabled(true);
+  setChasingAnim(true);
+  IsChasing = true;
+  m_blockerReported = false;
+  WaitingForCheckCanChase = kCanChaseCheckSeconds;
+  if (m_agent && playerPresent()) m_agent->setDestination(playerFeet());
+}
+
+void ManiacLogic::tick(float dt) {
+  if (PlayTimeline) {
+    watchSearchRules();
+    if (PlayTimeline && searchStopped()) searchEndedRules();
+  }
+  if (IsChasing && !PlayTimeline) chaseStep(dt);
+}
+
+void ManiacLogic::chaseStep(float dt) {
+  if (!playerPresent()) return;
+  if (m_agent) m_agent->setDestination(playerFeet());
+  const float distance = platform::distance(eyes(), playerHead());
+  const bool gotchaAllowed = !(isLevel(kLevelC) && SmoothPunch);
+  if (!GotchaSaid && gotchaAllowed && distance < kGotchaDistance) {
+    GotchaSaid = true;
+    Say(GotchaClip);
+  }
+  if (distance < kCatchDistance) tryCatch(distance);
+  else m_blockerReported = false;
+  if (!IsChasing) return;
+  WaitingForCheckCanChase -= dt;
+  if (WaitingForCheckCanChase <= 0) {
+    WaitingForCheckCanChase = kCanChaseCheckSeconds;
+    if (noChaseVolumeUsed()) stopChasing();
+  }
+}
+
+void ManiacLogic::tryCatch(float distance) {
+  const Vec3 from = eyes();
+  const Vec3 towards = playerHead() - from;
+  if (!(distance > 0)) return catchPlayer();  // at the head itself: nothing can stand between
+  QueryFilter filter{.layers = kCatchRayLayers, .triggers = TriggerQuery::Ignore, .ignore = playerBody()};
+  // The ray ends at the head: what stands behind the player does not shield him.
+  auto hit = engine().system<PhysicsWorld>().raycast(from, towards / distance, std::min(distance, kCatchDistance), filter);
+  if (hit && hit->object != &object() && !hit->object->transform().isChildOf(transform())) {
+    if (!m_blockerReported || m_reportedBlocker.get() != hit->object) {
+      engine().log().info("ManiacLogic: the catch is blocked by " + hit->object->name);
+      m_reportedBlocker = hit->object;
+      m_blockerReported = true;
+    }
+    return;
+  }
+  catchPlayer();
+}
+
+void ManiacLogic::catchPlayer() {
+  if (beatsOnCatch()) Punching();
+  else Kill();
+}
+
+void ManiacLogic::stopChasing() {
+  IsChasing = false;
+  setChasingAnim(false);
+  playState(kIdleState);
+  if (m_agent) m_agent->setEnabled(false);
+}
+
+bool ManiacLogic::noChaseVolumeUsed() const {
+  return std::any_of(CantChaseIfUsed.begin(), CantChaseIfUsed.end(), [](const Ref<TriggerSpace>& v) { return v && v->Used; });
+}
+
+void ManiacLogic::beginCatch() {
+  IsChasing = false;
+  if (playerPresent()) {
+    Vec3 target = playerHead();
+    target.y = transform().position().y;
+    const Vec3 facing = target - transform().position();
+    if (facing.length() > 1e-4f) transform().setRotation(Quat::lookRotation(facing.normalized()));
+  }
+  if (PlayerHead::instance) PlayerHead::instance->DisablePlayer(true);
+  if (OldCam) OldCam->setEnabled(false);
+  if (m_agent) m_agent->setEnabled(false);
+  setAllActive(CloseBeforeKill, false);
+}
+
+// ---- Doors ----
+
+void ManiacLogic::startBreakingDoor(float seconds) {
+  Waiting = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+  startSequence(damageDoor());
+}
+
+Sequence ManiacLogic::damageDoor() {
+  for (;;) {
+    const float knock = std::min(static_cast<float>(engine().random().range(kShortestKnock, kLongestKnockExclusive)), Waiting);
+    co_await wait(knock);
+    Waiting -= knock;
+    if (Waiting <= 0) break;
+    if (DamageDoorSrc) DamageDoorSrc->play();
+  }
+  Waiting = 0;
+  if (DestroyedDoorSrc) DestroyedDoorSrc->play();
+  if (ClosedDoor) ClosedDoor->setActive(false);
+  if (Door) Door->PowerUseWithoutSound(kBrokenDoorOpenSpeed);
+  startSequence(chasing(false, nullptr));
+}
+
+// ---- Small helpers ----
+
+void ManiacLogic::placeAt(Vec3 position) {
+  if (m_agent && m_agent->isActiveAndEnabled()) m_agent->warp(position);
+  transform().setPosition(position);
+}
+
+Vec3 ManiacLogic::eyes() const { return transform().position() + Vec3::up() * kEyeHeight; }
+
+bool ManiacLogic::playerDead() const { return PlayerManager::playerIsDead(); }
+
+void ManiacLogic::setChasingAnim(bool on) {
+  if (Anim) Anim->setBool(kChasingParameter, on);
+}
+
+void ManiacLogic::playState(const char* state) {
+  if (Anim) Anim->play(state);
+}
+
+void ManiacLogic::playOn(AudioSource* source, const ClipPtr& clip) {
+  if (!source || !clip) return;
+  source->clip = clip;
+  source->play();
+}
