@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classic/maniac/ManiacLogic.h"
+#include "classic/maniac/Noise.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
@@ -9,6 +11,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
+#include "player/Climbing.h"
+#include "player/FP_Controller.h"
+#include "player/PlayerHead.h"
+#include "player/PlayerManager.h"
 
 namespace app {
 
@@ -65,6 +71,56 @@ static nlohmann::json reachableButtons(platform::Engine& engine) {
   return out;
 }
 
+static nlohmann::json alertState() {
+  const Noise* noise = Noise::instance;
+  if (!noise) return nullptr;
+  return {{"running", noise->makedNoise}, {"timeLeft", noise->alertTimeLeft()}};
+}
+
+static nlohmann::json maniacState() {
+  const ManiacLogic* maniac = ManiacLogic::instance;
+  if (!maniac) return nullptr;
+  return {{"chasing", maniac->IsChasing},
+          {"searching", maniac->PlayTimeline},
+          {"state", maniac->Anim ? maniac->Anim->currentStateInfo().name : std::string()}};
+}
+
+static bool playerClimbing() {
+  if (!FP_Controller::instance) return false;
+  const Climbing* climbing = FP_Controller::instance->object().getComponent<Climbing>();
+  return climbing && climbing->isClimbing;
+}
+
+static nlohmann::json playerState() {
+  const PlayerManager* manager = PlayerManager::instance;
+  if (!manager) return nullptr;
+  return {{"BloodCounter", manager->BloodCounter}, {"IsDead", manager->IsDead},
+          {"FinishedGame", manager->FinishedGame}, {"disabled", PlayerHead::playerDisabled()},
+          {"climbing", playerClimbing()}, {"respawns", manager->DeathCounter}};
+}
+
+static nlohmann::json windowsShown() {
+  const PlayerManager* manager = PlayerManager::instance;
+  if (!manager) return nullptr;
+  return {{"lose", manager->loseWindowShown()}, {"win", manager->winWindowShown()}, {"letter", manager->IsShowLetter()}};
+}
+
+static nlohmann::json entriesActive(const PlayerManager::Deaths& deaths) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const PlayerManager::Point& point : deaths.list) {
+    nlohmann::json entry = nlohmann::json::array();
+    for (const platform::Ref<platform::SceneObject>& o : point.list) entry.push_back(o && o->activeSelf());
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+static nlohmann::json afterDeathState() {
+  const PlayerManager* manager = PlayerManager::instance;
+  if (!manager) return nullptr;
+  return {{"hide", entriesActive(manager->HideAfterDeath)}, {"show", entriesActive(manager->ShowAfterDeath)}};
+}
+
 void Trace::writeFrame(platform::Engine& engine) {
   if (!m_file) return;
   nlohmann::json line;
@@ -77,6 +133,11 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["Camera"] = mainCameraPosition();
   line["sounds"] = soundingClips(engine);
   line["Buttons"] = reachableButtons(engine);
+  line["alert"] = alertState();
+  line["maniac"] = maniacState();
+  line["player"] = playerState();
+  line["windows"] = windowsShown();
+  line["afterDeath"] = afterDeathState();
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();

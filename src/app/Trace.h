@@ -1,8 +1,12 @@
 // The per-frame trace of a headless run: one JSON line per frame with the frame number,
 // game time, time scale, active level, world positions of the objects tagged "Player" and
 // "Maniac", of the main camera (null without one), the resource paths of the clips that sound,
-// the buttons a player can reach (path, label text, whether they respond), and the log lines
-// written during the frame. Text that is not valid UTF-8 is written with each invalid byte
+// the buttons a player can reach (path, label text, whether they respond), the log lines written
+// during the frame, and the game state a bot asserts (each null when its component is not in
+// the level): "alert" (running, timeLeft), "maniac" (chasing, searching, state), "player"
+// (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns), "windows" (lose, win,
+// letter) and "afterDeath" (whether each object of every HideAfterDeath and ShowAfterDeath entry
+// is active). Text that is not valid UTF-8 is written with each invalid byte
 // replaced by U+FFFD, so every line stays valid JSON.
 #pragma once
 
