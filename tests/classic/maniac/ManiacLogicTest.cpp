@@ -251,6 +251,18 @@ TEST(ManiacDoorBreaking, DoorOfTwentyThreeSecondsFallsAfterKnocksOfThreeToFiveSe
   }
 }
 
+TEST_F(ManiacLogicTest, ADoorTimeThatIsNoNumberBreaksTheDoorAtOnce) {
+  SceneObject& closed = makeBox("ClosedDoor", kStart + Vec3{0, 1.5f, 1}, {2, 3, 0.1f});
+  maniac->ClosedDoor = &closed;
+  maniac->LevelName = "Level_C";
+  maniac->TimeToDestroyDoor = std::nanf("");
+  putPlayer(kStart + Vec3{0, 0, 30});
+  maniac->CheckClosedDoor();
+  t.step(3);
+  EXPECT_FALSE(closed.activeSelf());
+  EXPECT_TRUE(maniac->IsChasing);
+}
+
 TEST_F(ManiacLogicTest, EnragedManiacChasesWhereHeWouldHaveSearched) {
   maniac->TimelineSuccess = timeline("Search");
   putPlayer(kStart + Vec3{0, 0, 30});
