@@ -51,7 +51,7 @@ void BM_ManiacChaseFrame(benchmark::State& state) {
   SceneObject& figure = engine.scene().createObject("Figure");
   auto& search = figure.addComponent<TimelinePlayer>();
   search.timeline = engine.resources().load<TimelineAsset>("Timelines/Sandbox_Maniac/Search");
-  for (const char* track : {"Maniac", "ManiacBody", "Calls"}) search.bind(track, &figure);
+  for (const char* track : {"Maniac", "ManiacBody"}) search.bind(track, &figure);
   search.play();
   maniac.StartChaseForSmoothPunch();
   engine.step(kFrame);

@@ -67,9 +67,7 @@ struct ManiacScene {
   TimelinePlayer* timeline(const std::string& name) {
     auto& player = t->scene().createObject(name).addComponent<TimelinePlayer>();
     player.timeline = engine().resources().load<TimelineAsset>(kTimelines + name);
-    player.bind("Maniac", maniacObject);
-    player.bind("ManiacBody", maniacObject);
-    player.bind("Calls", maniacObject);
+    for (const TimelineTrack& track : player.timeline->tracks()) player.bind(track.name, maniacObject);
     return &player;
   }
   void putPlayer(Vec3 feet) { player->transform().setPosition(feet); }
