@@ -137,4 +137,22 @@ TEST(SandboxManiacBot, TwoBeatingsAreSurvivedAndEachRespawnAppliesItsEntries) {
   EXPECT_TRUE(home);
 }
 
+TEST(SandboxManiacBot, ClimbsTheLadderOntoTheLoftAndBackDown) {
+  auto frames = runBot("sandbox_maniac_ladder.txt", 600);
+  ASSERT_GT(frames.size(), 500u);
+  expectNoErrors(frames);
+  // The loft's floor is at 3 over x -6..-1; the ladder stands at its edge.
+  auto onLoft = first(frames, [](const Frame& f) { return f.at("Player", 0) < -1.5f && f.at("Player", 1) > 2.9f; });
+  ASSERT_TRUE(onLoft) << "he should have reached the loft";
+  auto climbedUp = first(frames, [&](const Frame& f) { return f.frame < onLoft->frame && f.flag("player", "climbing"); });
+  EXPECT_TRUE(climbedUp);
+  EXPECT_FALSE(onLoft->flag("player", "climbing"));
+  auto climbingDown = first(frames, [&](const Frame& f) { return f.frame > onLoft->frame && f.flag("player", "climbing"); });
+  EXPECT_TRUE(climbingDown);
+  const Frame& last = frames.back();
+  EXPECT_LT(last.at("Player", 1), 0.2f);  // back on the floor
+  EXPECT_GT(last.at("Player", 0), 0.0f);
+  EXPECT_FALSE(last.flag("player", "climbing"));
+}
+
 }  // namespace
