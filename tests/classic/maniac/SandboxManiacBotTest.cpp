@@ -21,6 +21,7 @@ using nlohmann::json;
 
 // The maniac's fixture, its numbers as the level data has them.
 constexpr float kManiacStartZ = -15;
+constexpr float kHallZ = -5;  // the front wall stands at -6
 constexpr float kHeadHeight = 1.6f;
 constexpr float kEyeHeight = 1.7f;
 
@@ -86,6 +87,8 @@ TEST(SandboxManiacBot, HiddenPlayerOutlastsTheSearchAndHeGoesBackToHisStart) {
   }
   auto searchEnd = first(frames, [&](const Frame& f) { return f.frame > search->frame && !f.flag("maniac", "searching"); });
   ASSERT_TRUE(searchEnd) << "the search should have ended";
+  auto inside = first(frames, [&](const Frame& f) { return f.frame > search->frame && f.at("Maniac", 2) > kHallZ; });
+  EXPECT_TRUE(inside) << "he should have searched the hall";
   const Frame& last = frames.back();
   EXPECT_NEAR(last.at("Maniac", 2), kManiacStartZ, 0.05f);
   EXPECT_NEAR(last.at("Maniac", 0), 0, 0.05f);
