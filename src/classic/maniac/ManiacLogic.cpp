@@ -164,6 +164,10 @@ void ManiacLogic::describe(TypeBuilder<ManiacLogic>& t) {
   t.field("CameraForBeating", &ManiacLogic::CameraForBeating);
   t.field("OldCam", &ManiacLogic::OldCam);
   t.field("CanChase", &ManiacLogic::CanChase);
+  t.field("Rage", &ManiacLogic::Rage);
+  t.field("IsChasing", &ManiacLogic::IsChasing);
+  t.field("PlayTimeline", &ManiacLogic::PlayTimeline);
+  t.field("InOtherRoom", &ManiacLogic::InOtherRoom);
   t.field("TimeToDestroyDoor", &ManiacLogic::TimeToDestroyDoor);
   t.operation("ChaseForPlayer", &ManiacLogic::ChaseForPlayer);
   t.operation("AgainMakedNoise", &ManiacLogic::AgainMakedNoise);
