@@ -158,4 +158,15 @@ TEST(SandboxManiacBot, ClimbsTheLadderOntoTheLoftAndBackDown) {
   EXPECT_FALSE(last.flag("player", "climbing"));
 }
 
+TEST(SandboxManiacBot, TheDoorInTheBackRoomsCornerIsTheWayOut) {
+  auto frames = runBot("sandbox_maniac_escape.txt", 420);
+  ASSERT_GT(frames.size(), 400u);
+  expectNoErrors(frames);
+  auto out = first(frames, [](const Frame& f) { return f.flag("player", "FinishedGame"); });
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(out->flag("windows", "win"));
+  EXPECT_TRUE(frames.back().flag("player", "disabled"));
+  EXPECT_FALSE(frames.back().flag("windows", "lose"));
+}
+
 }  // namespace
