@@ -32,3 +32,29 @@ mkdir -p "$puzzles"
 sox -n -r 22050 -c 1 -C 0 "$puzzles/morse_tone.ogg" synth 1 sine 700 vol 0.8
 sox -n -r 22050 -c 1 -C 0 "$puzzles/alarm.ogg" synth 0.8 sine 600-1100 repeat 2 fade q 0.02 2.4 0.1 vol 0.5
 sox -n -r 22050 -c 1 -C 0 "$puzzles/unlock.ogg" synth 0.08 square 180 lowpass 1200 fade q 0.001 0.08 0.05 vol 0.7
+
+# The maniac: heavy boot steps, a knock on a shut door (three blows) and the door giving way.
+maniac="$out/Sounds/Maniac"
+mkdir -p "$maniac"
+boot() { sox -n -r 22050 -c 1 -C 0 "$1" synth 0.18 brownnoise lowpass "$2" fade q 0.004 0.18 0.14 vol 0.9; }
+boot "$maniac/step_left.ogg" 520
+boot "$maniac/step_right.ogg" 460
+sox -n -r 22050 -c 1 -C 0 "$maniac/door_knock.ogg" synth 0.08 brownnoise lowpass 320 fade q 0.002 0.08 0.07 \
+  pad 0 0.09 repeat 2 vol 0.95
+sox -n -r 22050 -c 1 -C 0 "$maniac/door_break.ogg" synth 1.2 brownnoise gain -8 lowpass 1400 overdrive 8 \
+  fade q 0.003 1.2 1.0 vol 0.8
+
+# Loops of whole periods, so they repeat without a click: the alert's low drone and the
+# chase's faster pulse; the heartbeat is one beat pair a second.
+music="$out/Sounds/Music"
+mkdir -p "$music"
+sox -n -r 22050 -c 1 -C 0 "$music/alert.ogg" synth 2 sine 55 tremolo 2 60 vol 0.5
+sox -n -r 22050 -c 1 -C 0 "$music/chase.ogg" synth 2 square 73 gain -6 lowpass 600 tremolo 8 80 vol 0.7
+mkdir -p "$out/Sounds/Noise"
+sox -n -r 22050 -c 1 -C 0 "$out/Sounds/Noise/heartbeat.ogg" synth 0.12 sine 50 fade q 0.005 0.12 0.1 \
+  pad 0 0.1 repeat 1 pad 0 0.56 vol 0.9
+
+# The porch boards creaking under him as he reaches the front door.
+mkdir -p "$out/Sounds/House"
+sox -n -r 22050 -c 1 -C 0 "$out/Sounds/House/porch_creak.ogg" synth 0.7 sawtooth 210-140 gain -6 lowpass 900 \
+  tremolo 13 70 fade q 0.06 0.7 0.35 vol 0.5

@@ -56,8 +56,8 @@ struct ManiacScene {
     maniac = &maniacObject->addComponent<ManiacLogic>();
     maniac->Mouth = mouth;
     maniac->CamPlaceForKilling = killCamera;
-    maniac->GotchaClip = voice("Maniac_Gotcha");
-    maniac->ChaseClip = voice("Maniac_Chase");
+    maniac->GotchaClip = voice("M_Gotcha");
+    maniac->ChaseClip = voice("M_Chase");
     t.step();
   }
 
@@ -159,7 +159,7 @@ TEST_F(ManiacLogicTest, CatchLineIsSaidOnceAtTheFirstApproachWithinThreeUnits) {
   t.step();
   EXPECT_TRUE(maniac->GotchaSaid);
   ASSERT_TRUE(mouth->isPlaying());
-  EXPECT_EQ(mouth->clip->name(), "Maniac_Gotcha");
+  EXPECT_EQ(mouth->clip->name(), "M_Gotcha");
   mouth->stop();
   putPlayer(kStart + Vec3{0, 0, 5});
   t.step(2);
