@@ -44,12 +44,7 @@ sox -n -r 22050 -c 1 -C 0 "$maniac/door_knock.ogg" synth 0.08 brownnoise lowpass
 sox -n -r 22050 -c 1 -C 0 "$maniac/door_break.ogg" synth 1.2 brownnoise gain -8 lowpass 1400 overdrive 8 \
   fade q 0.003 1.2 1.0 vol 0.8
 
-# Loops of whole periods, so they repeat without a click: the alert's low drone and the
-# chase's faster pulse; the heartbeat is one beat pair a second.
-music="$out/Sounds/Music"
-mkdir -p "$music"
-sox -n -r 22050 -c 1 -C 0 "$music/alert.ogg" synth 2 sine 55 tremolo 2 60 vol 0.5
-sox -n -r 22050 -c 1 -C 0 "$music/chase.ogg" synth 2 square 73 gain -6 lowpass 600 tremolo 8 80 vol 0.7
+# The heartbeat: one beat pair a second.
 mkdir -p "$out/Sounds/Noise"
 sox -n -r 22050 -c 1 -C 0 "$out/Sounds/Noise/heartbeat.ogg" synth 0.12 sine 50 fade q 0.005 0.12 0.1 \
   pad 0 0.1 repeat 1 pad 0 0.56 vol 0.9

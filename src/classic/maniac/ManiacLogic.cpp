@@ -371,7 +371,9 @@ void ManiacLogic::CheckClosedDoor() {
   startBreakingDoor(TimeToDestroyDoor);
 }
 
-void ManiacLogic::HardChase() { startSequence(chasing(true, nullptr)); }
+// From a search timeline: the search ends where he stands at once, so its ending cannot run
+// during the chase's wait.
+void ManiacLogic::HardChase() { breakOffToChase(true); }
 
 void ManiacLogic::ContinueChase() { startSequence(continueChase()); }
 

@@ -667,12 +667,14 @@ TEST_F(InteractiveTest, TheManiacsCheckFollowsItsRules) {
 }
 
 TEST_F(InteractiveTest, MakeNoiseFuncBreaksOffASearchIntoAChase) {
+  game.transform().setPosition({0, 0, 30});  // out of reach: the chase goes on
   ManiacLogic& maniac = game.addComponent<ManiacLogic>();
   Interactive& bell = object(MethodUseEnum::PlaySound);
   maniac.PlayTimeline = true;
   bell.MakeNoiseFunc();
+  EXPECT_FALSE(maniac.PlayTimeline);  // the search is over at once
+  t.stepSeconds(1.1f);                // the chase's wait
   EXPECT_TRUE(maniac.IsChasing);
-  EXPECT_FALSE(maniac.PlayTimeline);
 }
 
 TEST_F(InteractiveTest, TriggerSayWaitsForTheObjectAndItsVolume) {

@@ -101,6 +101,7 @@ TEST_F(TriggerSpaceTest, EveryKindActsOnEntryAndOnLeaving) {
        },
        [](TriggerSpaceTest& f, TriggerSpace&) {
          EXPECT_FALSE(f.maniac().IsChasing);
+         f.t.step();  // the search he was stopped in ends on the next frame
          EXPECT_FALSE(f.maniac().PlayTimeline);
        },
        nothing},

@@ -51,7 +51,8 @@ class DialogSystemTest : public companions_test::CompanionsFixture {
     s.SubtitlesText = &s.object().addComponent<RichTextLabel>();
     return s;
   }();
-  ManiacLogic& maniac = object("Maniac").addComponent<ManiacLogic>();
+  // Far from the player, so a chase set by a test does not end in a catch.
+  ManiacLogic& maniac = object("Maniac", {0, 0, 30}).addComponent<ManiacLogic>();
 };
 
 TEST_F(DialogSystemTest, TheLinesOfADialogueFollowOneAnother) {
