@@ -32,7 +32,9 @@ void showChosen(const std::vector<Entry>& entries, const CosmeticChooser::Kind& 
 
 }  // namespace
 
-void MaskSkins::onLevelStart() {
-  showChosen(AllMasks, ManiacMask::kMask);
-  showChosen(AllSkins, ManiacSkin::kSkin);
+void MaskSkins::ShowChosen(const std::vector<Masks>& masks, const std::vector<Skins>& skins) {
+  showChosen(masks, ManiacMask::kMask);
+  showChosen(skins, ManiacSkin::kSkin);
 }
+
+void MaskSkins::onLevelStart() { ShowChosen(AllMasks, AllSkins); }

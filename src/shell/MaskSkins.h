@@ -23,5 +23,9 @@ class MaskSkins : public platform::Component {
   std::vector<Masks> AllMasks;
   std::vector<Skins> AllSkins;
 
+  // Shows the stored mask and skin of these lists and hides the others (the maniac's own lists
+  // use it too).
+  static void ShowChosen(const std::vector<Masks>& masks, const std::vector<Skins>& skins);
+
   void onLevelStart() override;
 };

@@ -12,7 +12,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/LevelManager.h"
-#include "platform/data/PreferenceStore.h"
 #include "platform/data/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,16 +21,6 @@
 #include "shell/Settings.h"
 
 using namespace platform;
-
-static const Registration<Masks> masksType("Masks", [](auto& t) {
-  t.field("Name", &Masks::Name);
-  t.field("Target", &Masks::Target);
-});
-
-static const Registration<Skins> skinsType("Skins", [](auto& t) {
-  t.field("Name", &Skins::Name);
-  t.field("Target", &Skins::Target);
-});
 
 static const Registration<Successes> successesType("Successes", [](auto& t) {
   t.field("Requiere", &Successes::Requiere);
@@ -57,8 +46,6 @@ constexpr const char* kBeatingState = "Beating";
 constexpr const char* kBeatingCameraState = "Camera";
 constexpr const char* kChasingParameter = "IsChasing";
 constexpr const char* kCrawlingParameter = "IsCrawling";
-constexpr const char* kDefaultMask = "GasMask";
-constexpr const char* kDefaultSkin = "ClassicSkin";
 constexpr float kDeathAfterKillSeconds = 2;
 constexpr float kChaseWaitSeconds = 1;
 constexpr float kContinueChaseSeconds = 3;
@@ -66,12 +53,6 @@ constexpr int kShortestKnock = 3;
 constexpr int kLongestKnockExclusive = 6;
 // The level data's layers 2, 4 and 5 (ignored by raycasts, water, interface) never block the catch.
 const LayerMask kCatchRayLayers = LayerMask::except({2, 4, 5});
-
-template <class Entry>
-void showOnlyNamed(const std::vector<Entry>& entries, const std::string& chosen) {
-  for (const Entry& e : entries)
-    if (e.Target) e.Target->setActive(e.Name == chosen);
-}
 
 void setAllActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
   for (const Ref<SceneObject>& o : objects)
@@ -212,11 +193,7 @@ void ManiacLogic::onLevelStart() {
   if (m_agent) OldSpeed = m_agent->speed;
 }
 
-void ManiacLogic::applyCosmetics() {
-  PreferenceStore& prefs = engine().preferences();
-  showOnlyNamed(AllMasks, prefs.getString("MaskName", kDefaultMask));
-  showOnlyNamed(AllSkins, prefs.getString("SkinName", kDefaultSkin));
-}
+void ManiacLogic::applyCosmetics() { MaskSkins::ShowChosen(AllMasks, AllSkins); }
 
 // ---- Level rules ----
 

@@ -17,6 +17,7 @@
 #include "platform/core/SingleInstance.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/render/Camera.h"
+#include "shell/MaskSkins.h"
 
 namespace platform {
 template <class T>
@@ -25,16 +26,6 @@ class TypeBuilder;
 
 class Interactive;
 class TriggerSpace;
-
-struct Masks {
-  std::string Name;
-  platform::Ref<platform::SceneObject> Target;
-};
-
-struct Skins {
-  std::string Name;
-  platform::Ref<platform::SceneObject> Target;
-};
 
 // A success timeline and the object that must be used (or need nothing) for it to be picked.
 struct Successes {
