@@ -180,6 +180,12 @@ MoveFlags CharacterCapsule::move(Vec3 delta) {
   Pass pass = attempt(s, from, delta, lift);
   // Coming down from the lift onto ground too steep to walk is climbing a slope: walk flat.
   if (lift > 0 && pass.landed && !pass.landedWalkable) pass = attempt(s, from, delta, 0);
+  // The lift raises the head into overhangs the body fits under (a door's lintel): walking flat
+  // wins when it gets further.
+  if (lift > 0 && any(pass.flags & MoveFlags::Sides)) {
+    const Pass flat = attempt(s, from, delta, 0);
+    if (horizontal(flat.end - from).length() > horizontal(pass.end - from).length() + kShortestMove) pass = flat;
+  }
 
   transform().setPosition(transform().position() + (pass.end - start));
   world.refresh(*this);

@@ -180,6 +180,13 @@ TEST_F(CharacterCapsuleTest, LowCeilingStopsARiseAndFlagsAbove) {
   EXPECT_NEAR(position().y, kStandingY, kTolerance);
 }
 
+TEST_F(CharacterCapsuleTest, WalksUnderALintelCloserAboveTheHeadThanAStep) {
+  makeBox("Lintel", {3.25f, 2.4f, 0}, {0.5f, 0.4f, 10});  // underside 12 cm above the head
+  walk({0.05f, 0, 0}, 100);
+  EXPECT_GT(position().x, 4.5f);
+  EXPECT_NEAR(position().y, kStandingY, kTolerance);
+}
+
 TEST_F(CharacterCapsuleTest, HitsReachTheObjectBeforeMoveReturns) {
   makeBox("Wall", {1.2f, 2, 0}, {1, 4, 4});
   capsule.move({0.5f, -0.01f, 0});
