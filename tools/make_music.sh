@@ -5,6 +5,7 @@
 #   Music/Normal  the level's looping ambience: a low drone, a slow beating fifth, wind
 #   Music/Alert   the 25-second countdown: a throbbing low pulse under a tense high string
 #   Music/Chase   a chase: fast pulses, grinding low strings a semitone apart, noise hits
+#   Music/Menu    the main menu's theme: a slow music-box line over a cold drone
 #   Sounds/Dog/{Growl,Bite,Bark}, Sounds/Props/{Crows,Bell}
 set -euo pipefail
 out=data/resources
@@ -48,6 +49,19 @@ sox "$tmp/hit.wav" "$tmp/chase_hits.wav" repeat 79 vol 0.35
 sox -m "$tmp/chase_pulse.wav" "$tmp/chase_strings.wav" "$tmp/chase_hits.wav" "$tmp/chase.wav" \
   reverb 30 fade q 0.2 40 1 norm -3
 encode "$tmp/chase.wav" "$music/Chase.ogg"
+
+# Menu: 32 s. A music box plays a slow minor line (a note a second, each dying away) over a
+# quiet drone a fifth apart; a long reverb puts it in an empty house.
+notes=(440 523.3 493.9 392 440 349.2 329.6 415.3)
+for i in "${!notes[@]}"; do
+  gen 2 "$tmp/box_$i.wav" synth 1 sine "${notes[$i]}" sine "$(awk "BEGIN { print ${notes[$i]} * 2.01 }")" \
+    remix 1v0.7,2v0.2 fade l 0.005 1 0.95
+done
+sox $(for i in "${!notes[@]}"; do echo "$tmp/box_$i.wav"; done) "$tmp/box_line.wav"
+sox "$tmp/box_line.wav" "$tmp/box.wav" repeat 3 vol 0.5
+gen 2 "$tmp/menu_drone.wav" synth 32 sine 110 sine 164.8 remix - lowpass 400 tremolo 0.15 40 vol 0.3
+sox -m "$tmp/box.wav" "$tmp/menu_drone.wav" "$tmp/menu.wav" reverb 80 60 100 fade q 1 32 2 norm -5
+encode "$tmp/menu.wav" "$music/Menu.ogg"
 
 # The dog: a growl is rumbling brown noise chopped 25 times a second; a bite a snap and a
 # snarl; the alarm four barks, each a falling buzz.
