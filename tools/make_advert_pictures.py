@@ -3,25 +3,13 @@
 committed; this records how they were made). Standard library only. Run from the project
 folder: python3 tools/make_advert_pictures.py"""
 import math
-import struct
-import zlib
 from pathlib import Path
+
+from png_writer import write_png
 
 WIDTH, HEIGHT = 320, 180
 OUT = Path("data/resources/Sprites/Adverts")
 
-
-def write_png(path, pixels):
-    """pixels: rows of (r, g, b) tuples, top row first."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                     chunk(b"IEND", b""))
 
 
 def mix(a, b, t):

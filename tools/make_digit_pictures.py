@@ -5,9 +5,9 @@ thick digit with a dark rim on a near-black slate: the puzzles' pictures are dra
 this contrast keeps them readable from a few metres in the darkest room. Standard library only.
 Run from the project folder: python3 tools/make_digit_pictures.py"""
 import math
-import struct
-import zlib
 from pathlib import Path
+
+from png_writer import write_png
 
 WIDTH, HEIGHT = 96, 128
 OUT = Path("data/resources/Sprites/Digits")
@@ -69,18 +69,6 @@ def digit_picture(strokes):
         rows.append(row)
     return rows
 
-
-def write_png(path, pixels):
-    """pixels: rows of (r, g, b) tuples, top row first."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                     chunk(b"IEND", b""))
 
 
 def main():

@@ -3,27 +3,15 @@
 committed; this records how it was made). Standard library only. Run from the project
 folder: python3 tools/make_menu_pictures.py"""
 import math
-import struct
-import zlib
 from pathlib import Path
+
+from png_writer import write_png
 
 SIZE = 128
 OUT = Path("data/resources/Sprites/Menu")
 OUTER, INNER = 60, 44          # ring radii in pixels
 ARC = 0.8                      # the share of the turn the ring covers, fading towards its tail
 
-
-def write_png(path, rows):
-    """rows: lists of (r, g, b, a) tuples, top row first."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                     chunk(b"IEND", b""))
 
 
 def spinner():
