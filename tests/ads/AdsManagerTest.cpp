@@ -34,6 +34,19 @@ class AdsManagerTest : public ::testing::Test {
     sdk.finishInitialize();
     t.step();
   }
+  // The SDK up, with a rewarded advert loaded.
+  void startWithRewardedReady() {
+    startSdk();
+    sdk.finishLoad(Kind::Rewarded, true);
+    t.step();
+  }
+
+  // A skip button's reward relay, counting in `rewards` what it is paid.
+  AdsGetReward& rewardRelay(const std::string& name, int& rewards) {
+    auto& relay = t->scene().createObject(name).addComponent<AdsGetReward>();
+    relay.onReward.addListener([&rewards](const HookArg&) { ++rewards; });
+    return relay;
+  }
 
   // A hidden house advert under the manager, as the level template builds it.
   AdsCustomUnit& addHouseAdvert(const std::string& name) {
@@ -190,12 +203,9 @@ TEST_F(AdsManagerTest, HouseAdvertPicturesTurnOnRealTimeAndInstallOpensTheStoreP
 }
 
 TEST_F(AdsManagerTest, RewardRunsTheRequestersHookOnceTheAdvertWasWatched) {
-  auto& relay = t->scene().createObject("SkipButton").addComponent<AdsGetReward>();
   int rewards = 0;
-  relay.onReward.addListener([&](const HookArg&) { ++rewards; });
-  startSdk();
-  sdk.finishLoad(Kind::Rewarded, true);
-  t.step();
+  auto& relay = rewardRelay("SkipButton", rewards);
+  startWithRewardedReady();
   relay.RequestReward();
   EXPECT_EQ(sdk.shows(Kind::Rewarded), 1);
   EXPECT_EQ(rewards, 0) << "paid before the advert ran";
@@ -206,15 +216,11 @@ TEST_F(AdsManagerTest, RewardRunsTheRequestersHookOnceTheAdvertWasWatched) {
 }
 
 TEST_F(AdsManagerTest, RewardRequestWhileNothingIsLoadedNeverCallsAHook) {
-  auto& earlier = t->scene().createObject("SafeSkip").addComponent<AdsGetReward>();
-  auto& relay = t->scene().createObject("LockSkip").addComponent<AdsGetReward>();
   int earlierRewards = 0;
   int rewards = 0;
-  earlier.onReward.addListener([&](const HookArg&) { ++earlierRewards; });
-  relay.onReward.addListener([&](const HookArg&) { ++rewards; });
-  startSdk();
-  sdk.finishLoad(Kind::Rewarded, true);
-  t.step();
+  auto& earlier = rewardRelay("SafeSkip", earlierRewards);
+  auto& relay = rewardRelay("LockSkip", rewards);
+  startWithRewardedReady();
   earlier.RequestReward();
   sdk.finishShow(Kind::Rewarded);
   t.step();
@@ -229,12 +235,9 @@ TEST_F(AdsManagerTest, RewardRequestWhileNothingIsLoadedNeverCallsAHook) {
 }
 
 TEST_F(AdsManagerTest, RewardArrivingAfterTheRequestersLevelIsGonePaysNoOne) {
-  auto& relay = t->scene().createObject("SkipButton").addComponent<AdsGetReward>();
   int rewards = 0;
-  relay.onReward.addListener([&](const HookArg&) { ++rewards; });
-  startSdk();
-  sdk.finishLoad(Kind::Rewarded, true);
-  t.step();
+  auto& relay = rewardRelay("SkipButton", rewards);
+  startWithRewardedReady();
   relay.RequestReward();
   t->scene().destroy(relay.object());
   t.step();

@@ -12,6 +12,7 @@
 #include "platform/ui/UiFixture.h"
 #include "player/FP_Controller.h"
 #include "player/PlayerManager.h"
+#include "support/PlayerBody.h"
 
 using namespace platform;
 using testing_support::TestEngine;
@@ -44,14 +45,8 @@ class FP_ControllerTest : public ::testing::Test, public ui_test::UiFixture {
   Image& crouchButton = image(c, "Crouch", {{1600, 400}, {1800, 600}});
 
   SceneObject& player = [&]() -> SceneObject& {
-    SceneObject& p = t->scene().createObject("Player");
-    p.tag = "Player";
-    p.transform().setPosition({0, 0.15f, 0});
-    auto& capsule = p.addComponent<CharacterCapsule>();
-    capsule.height = 2;
-    capsule.radius = 0.4f;
-    capsule.center = {0, 0.9f, 0};
-    capsule.skinWidth = 0.02f;
+    SceneObject& p = testing_support::playerBody(t->scene(), {0, 0.15f, 0});
+    p.getComponent<CharacterCapsule>()->skinWidth = 0.02f;
     auto& provider = p.addComponent<InputProvider>();
     provider.moveJoystick = &stick;
     provider.runButton = &runButton;
@@ -86,12 +81,7 @@ class FP_ControllerTest : public ::testing::Test, public ui_test::UiFixture {
   }
   // Another body with its own controller, built in code; it logs that it is not the first.
   FP_Controller& otherBody(Vec3 at) {
-    SceneObject& other = t->scene().createObject("Other player");
-    other.transform().setPosition(at);
-    auto& cap = other.addComponent<CharacterCapsule>();
-    cap.height = 2;
-    cap.radius = 0.4f;
-    cap.center = {0, 0.9f, 0};
+    SceneObject& other = testing_support::capsuleBody(t->scene(), "Other player", at);
     auto& steps = other.addComponent<FootstepPlayer>();
     steps.landSound = engine().resources().load<AudioClip>("Sounds/Player/land");
     return other.addComponent<FP_Controller>();

@@ -12,6 +12,7 @@
 #include "player/FP_Controller.h"
 #include "player/PlayerHead.h"
 #include "player/onClimbInteraction.h"
+#include "support/PlayerBody.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -50,13 +51,7 @@ class PlayerHeadTest : public ::testing::Test {
   Input& in = Input::current();
   SceneObject& floor = box("Floor", {0, -0.1f, 0}, {60, 0.2f, 60});
   SceneObject& body = [&]() -> SceneObject& {
-    SceneObject& p = t->scene().createObject("Player");
-    p.tag = "Player";
-    p.transform().setPosition({0, 0.15f, 0});
-    auto& capsule = p.addComponent<CharacterCapsule>();
-    capsule.height = 2;
-    capsule.radius = 0.4f;
-    capsule.center = {0, 0.9f, 0};
+    SceneObject& p = testing_support::playerBody(t->scene(), {0, 0.15f, 0});
     p.addComponent<FP_Controller>();
     p.addComponent<Climbing>();
     return p;
@@ -230,13 +225,7 @@ TEST(LadderTemplateTest, TheHouseLadderIsClimbedByWalkingIntoIt) {
   floor.transform().setPosition({0, -0.1f, 0});
   floor.addComponent<BoxCollider>().size = {20, 0.2f, 20};
   ASSERT_NE(spawnTemplate("House/Ladder", Vec3{0, 0, 2}, Quat{}), nullptr);
-  SceneObject& body = t->scene().createObject("Player");
-  body.tag = "Player";
-  body.transform().setPosition({0, 0.15f, 0});
-  auto& capsule = body.addComponent<CharacterCapsule>();
-  capsule.height = 2;
-  capsule.radius = 0.4f;
-  capsule.center = {0, 0.9f, 0};
+  SceneObject& body = testing_support::playerBody(t->scene(), {0, 0.15f, 0});
   body.addComponent<FP_Controller>();
   Climbing& climbing = body.addComponent<Climbing>();
   t.step(10);

@@ -16,6 +16,7 @@
 #include "player/MaskOfManiac.h"
 #include "player/PlayerHead.h"
 #include "player/PlayerManager.h"
+#include "support/ScenePath.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -76,16 +77,7 @@ struct ClassicLevel {
       : loaded(load(name, before)) {}
 
   // Inactive objects too, by path from a root.
-  SceneObject& find(const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    for (SceneObject* o : t->scene().rootObjects()) {
-      if (o->name != root) continue;
-      if (slash == std::string::npos) return *o;
-      if (Transform* child = o->transform().find(path.substr(slash + 1))) return child->object();
-    }
-    throw std::runtime_error("no object " + path);
-  }
+  SceneObject& find(const std::string& path) { return testing_support::requireObject(t->scene(), path); }
   bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
   float fadeAlpha() { return find("Canvas/BlackFade").getComponent<Image>()->alpha(); }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "platform/animation/ClipPlayer.h"
@@ -19,6 +18,7 @@
 #include "puzzles/CodeLock.h"
 #include "puzzles/PuzzleScreen.h"
 #include "puzzles/SafeMorze.h"
+#include "support/ScenePath.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -38,15 +38,7 @@ class SandboxPuzzlesBotTest : public ::testing::Test {
     t.step(5);
   }
 
-  // By path from a top object, hidden ones included.
-  SceneObject& find(const std::string& path) {
-    const auto slash = path.find('/');
-    SceneObject* top = t->scene().find(path.substr(0, slash));
-    Transform* found = top && slash != std::string::npos ? top->transform().find(path.substr(slash + 1)) : nullptr;
-    SceneObject* o = slash == std::string::npos ? top : found ? &found->object() : nullptr;
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
+  SceneObject& find(const std::string& path) { return testing_support::requireObject(t->scene(), path); }
 
   // What a player reads on the wall: each picture's digit, from the picture it shows.
   std::string codeOnTheWall() {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "platform/data/LevelManager.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/TextLabel.h"
 #include "puzzles/Terminal.h"
 #include "support/ScriptedAdvertSdk.h"
+#include "support/ScenePath.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -33,15 +33,7 @@ class SandboxPuzzlesSkipTest : public ::testing::Test {
     t.step(5);
   }
 
-  // By path from a top object, hidden ones included.
-  SceneObject& find(const std::string& path) {
-    const auto slash = path.find('/');
-    SceneObject* top = t->scene().find(path.substr(0, slash));
-    Transform* found = top && slash != std::string::npos ? top->transform().find(path.substr(slash + 1)) : nullptr;
-    SceneObject* o = slash == std::string::npos ? top : found ? &found->object() : nullptr;
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
+  SceneObject& find(const std::string& path) { return testing_support::requireObject(t->scene(), path); }
   std::string status() { return find("HUD/Status").getComponent<TextLabel>()->text; }
 
   testing_support::TestEngine t{true};

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,18 +39,19 @@ struct BotRun {
   std::vector<Frame> frames;
   nlohmann::json prefs;
 
-  // The first frame from `from` on that satisfies `pred`.
+  // The first frame from `from` on that satisfies `pred`, a step the run must reach: a run that
+  // never gets there fails its test, naming `what` it missed.
   template <class P>
-  std::optional<std::size_t> first(P pred, std::size_t from = 0) const {
+  std::size_t first(P pred, const std::string& what, std::size_t from = 0) const {
     for (std::size_t i = from; i < frames.size(); ++i)
       if (pred(frames[i])) return i;
-    return std::nullopt;
+    throw std::runtime_error("the run never reached " + what + " after frame " + std::to_string(from));
   }
-  std::optional<std::size_t> firstIn(const std::string& level, std::size_t from = 0) const {
-    return first([&](const Frame& f) { return f.level == level; }, from);
+  std::size_t firstIn(const std::string& level, std::size_t from = 0) const {
+    return first([&](const Frame& f) { return f.level == level; }, "the level " + level, from);
   }
-  std::optional<std::size_t> firstWith(const std::string& button, std::size_t from = 0) const {
-    return first([&](const Frame& f) { return f.button(button) != nullptr; }, from);
+  std::size_t firstWith(const std::string& button, std::size_t from = 0) const {
+    return first([&](const Frame& f) { return f.button(button) != nullptr; }, "the button " + button, from);
   }
 };
 
@@ -96,33 +97,26 @@ TEST(ShellBotTest, AFirstStartGoesFromBootThroughTheQuestionsIntoALevelAndBack) 
   expectNoErrors(run);
 
   const auto menu = run.firstIn("MainMenu");
-  ASSERT_TRUE(menu);
-  EXPECT_LT(run.frames[*menu].time, 1.5);
+  EXPECT_LT(run.frames[menu].time, 1.5);
   // Right after launch the store is on top, in the language of a first start.
-  const Frame& opened = run.frames[*menu + 1];
+  const Frame& opened = run.frames[menu + 1];
   ASSERT_NE(opened.button("Menu/Store/Play"), nullptr);
   EXPECT_EQ(opened.button("Menu/Store/Play")->label, "Играть");
   EXPECT_EQ(opened.button("Menu/MainPanel/Play"), nullptr);  // covered
 
-  const auto language = run.firstWith("Menu/PanelLanguage/English", *menu);
-  ASSERT_TRUE(language);
-  const auto privacy = run.firstWith("Menu/PanelPrivacy/Accept", *language);
-  ASSERT_TRUE(privacy);
-  EXPECT_EQ(run.frames[*privacy].button("Menu/PanelPrivacy/Accept")->label, "Accept");  // chosen by keyboard
+  const auto language = run.firstWith("Menu/PanelLanguage/English", menu);
+  const auto privacy = run.firstWith("Menu/PanelPrivacy/Accept", language);
+  EXPECT_EQ(run.frames[privacy].button("Menu/PanelPrivacy/Accept")->label, "Accept");  // chosen by keyboard
 
-  const auto list = run.firstWith("Menu/PanelStartGame/Sandbox_Flow", *privacy);
-  ASSERT_TRUE(list);
-  const auto tap = run.firstWith("Loading/PanelLoading/TapToContinue", *list);
-  ASSERT_TRUE(tap);
-  EXPECT_EQ(run.frames[*tap].button("Loading/PanelLoading/TapToContinue")->label, "Tap to continue");
-  const auto level = run.firstIn("Sandbox_Flow", *list);
-  ASSERT_TRUE(level);
-  EXPECT_GT(run.frames[*level].time - run.frames[*tap].time, 1.0);  // held until the tap, not before
+  const auto list = run.firstWith("Menu/PanelStartGame/Sandbox_Flow", privacy);
+  const auto tap = run.firstWith("Loading/PanelLoading/TapToContinue", list);
+  EXPECT_EQ(run.frames[tap].button("Loading/PanelLoading/TapToContinue")->label, "Tap to continue");
+  const auto level = run.firstIn("Sandbox_Flow", list);
+  EXPECT_GT(run.frames[level].time - run.frames[tap].time, 1.0);  // held until the tap, not before
 
-  const auto back = run.firstIn("MainMenu", *level);
-  ASSERT_TRUE(back);
+  const auto back = run.firstIn("MainMenu", level);
   // Translated as the menu starts, the frame after it is built.
-  const Frame& returned = run.frames.at(*back + 1);
+  const Frame& returned = run.frames.at(back + 1);
   ASSERT_NE(returned.button("Menu/MainPanel/Play"), nullptr);
   EXPECT_EQ(returned.button("Menu/MainPanel/Play")->label, "Play");
   EXPECT_EQ(run.frames.back().level, "MainMenu");
@@ -138,20 +132,16 @@ TEST(ShellBotTest, ARestartFromThePausedGameWaitsFiveSecondsThenTheTapBringsTheL
   const BotRun run = runBot("shell_restart.txt", 900, kAnswered);
   expectNoErrors(run);
   const auto room = run.firstIn("Sandbox_Flow");
-  ASSERT_TRUE(room);
-  const auto paused = run.first([](const Frame& f) { return f.level == "Sandbox_Flow" && f.timeScale == 0; }, *room);
-  ASSERT_TRUE(paused);
-  const auto restart = run.firstIn("Restart", *paused);
-  ASSERT_TRUE(restart);
-  const auto tap = run.firstWith("Loading/TapToContinue", *restart);
-  ASSERT_TRUE(tap);
-  const double held = run.frames[*tap].time - run.frames[*restart].time;
+  const auto paused = run.first([](const Frame& f) { return f.level == "Sandbox_Flow" && f.timeScale == 0; },
+                                  "the paused game", room);
+  const auto restart = run.firstIn("Restart", paused);
+  const auto tap = run.firstWith("Loading/TapToContinue", restart);
+  const double held = run.frames[tap].time - run.frames[restart].time;
   EXPECT_GE(held, 5.0);
   EXPECT_LT(held, 6.4);  // the load itself takes no time worth a second here
-  for (std::size_t i = *restart; i < *tap; ++i) EXPECT_TRUE(run.frames[i].buttons.empty()) << run.frames[i].frame;
-  const auto again = run.firstIn("Sandbox_Flow", *tap);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(run.frames[*again].timeScale, 1.0f);
+  for (std::size_t i = restart; i < tap; ++i) EXPECT_TRUE(run.frames[i].buttons.empty()) << run.frames[i].frame;
+  const auto again = run.firstIn("Sandbox_Flow", tap);
+  EXPECT_EQ(run.frames[again].timeScale, 1.0f);
   EXPECT_EQ(run.prefs.value("LoadLevel", ""), "Sandbox_Flow");
 }
 
@@ -159,22 +149,18 @@ TEST(ShellBotTest, FinishingALevelOpensTheNextOneInTheList) {
   const BotRun run = runBot("shell_unlock.txt", 480, kAnswered);
   expectNoErrors(run);
   const auto list = run.firstWith("Menu/PanelStartGame/Level_B");
-  ASSERT_TRUE(list);
-  const ButtonSeen& closed = *run.frames[*list].button("Menu/PanelStartGame/Level_B");
+  const ButtonSeen& closed = *run.frames[list].button("Menu/PanelStartGame/Level_B");
   EXPECT_FALSE(closed.interactable);
   EXPECT_EQ(closed.label, "Unavailable");
-  const auto room = run.firstIn("Sandbox_Flow", *list);
-  ASSERT_TRUE(room);
-  const auto back = run.firstIn("MainMenu", *room);
-  ASSERT_TRUE(back);
+  const auto room = run.firstIn("Sandbox_Flow", list);
+  const auto back = run.firstIn("MainMenu", room);
   // One of the first two levels won: the menu opens on the level list.
-  const auto reopened = run.firstWith("Menu/PanelStartGame/Level_B", *back);
-  ASSERT_TRUE(reopened);
-  EXPECT_EQ(*reopened, *back + 1);
-  const ButtonSeen& open = *run.frames[*reopened].button("Menu/PanelStartGame/Level_B");
+  const auto reopened = run.firstWith("Menu/PanelStartGame/Level_B", back);
+  EXPECT_EQ(reopened, back + 1);
+  const ButtonSeen& open = *run.frames[reopened].button("Menu/PanelStartGame/Level_B");
   EXPECT_TRUE(open.interactable);
   EXPECT_EQ(open.label, "The Cold Store");
-  EXPECT_FALSE(run.frames[*reopened].button("Menu/PanelStartGame/Level_C")->interactable);
+  EXPECT_FALSE(run.frames[reopened].button("Menu/PanelStartGame/Level_C")->interactable);
   EXPECT_EQ(run.prefs.value("WinLevelA", 0), 1);
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <thread>
 
+#include "support/ScenePath.h"
+
 namespace shell_test {
 
 namespace {
@@ -22,16 +24,7 @@ void ShellFixture::stepSeconds(float seconds) {
   for (long i = 0; i < frames; ++i) pacedStep(t);
 }
 
-SceneObject* ShellFixture::at(const std::string& path) {
-  const auto slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
-  for (SceneObject* root : t.engine().scene().rootObjects()) {
-    if (root->name != rootName || root->destroyPending()) continue;
-    if (slash == std::string::npos) return root;
-    if (Transform* found = root->transform().find(path.substr(slash + 1))) return &found->object();
-  }
-  return nullptr;
-}
+SceneObject* ShellFixture::at(const std::string& path) { return testing_support::objectAt(t.engine().scene(), path); }
 
 bool ShellFixture::shown(const std::string& path) {
   SceneObject* o = at(path);

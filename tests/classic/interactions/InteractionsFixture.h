@@ -23,6 +23,7 @@
 #include "platform/physics/CharacterCapsule.h"
 #include "player/FP_Controller.h"
 #include "player/PlayerHead.h"
+#include "support/PlayerBody.h"
 #include "support/TestEngine.h"
 
 namespace interactions_test {
@@ -53,13 +54,7 @@ class InteractionsFixture : public ::testing::Test {
   // The project's inventory row over the project's catalogue.
   Inventory& inventory = *spawnTemplate("UI/Inventory")->getComponent<Inventory>();
   SceneObject& player = [&]() -> SceneObject& {
-    SceneObject& p = t->scene().createObject("Player");
-    p.tag = "Player";
-    p.transform().setPosition({0, 0.05f, 0});
-    auto& capsule = p.addComponent<CharacterCapsule>();
-    capsule.height = 2;
-    capsule.radius = 0.4f;
-    capsule.center = {0, 1, 0};
+    SceneObject& p = testing_support::playerBody(t->scene(), {0, 0.05f, 0}, 1);
     p.addComponent<InputProvider>().useTouchInput = true;
     SceneObject& mouth = t->scene().createObject("Mouth", &p);
     p.addComponent<FP_Controller>().Mouth = &mouth.addComponent<AudioSource>();
