@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "classic/maniac/Noise.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/kit/InputProvider.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "player/FP_Controller.h"
 
 namespace app {
 
@@ -34,48 +31,13 @@ static const Registration<ShowOnUse> showOnUseType("Sandbox.ShowOnUse", [](auto&
   t.field("reach", &ShowOnUse::reach);
 });
 
-static const Registration<NoiseMaker> noiseMakerType("Sandbox.NoiseMaker", [](auto& t) {
-  t.field("key", &NoiseMaker::key);
-  t.field("NeedPlayerTalkAfter", &NoiseMaker::NeedPlayerTalkAfter);
-  t.field("PlayerTalk", &NoiseMaker::PlayerTalk);
-  t.field("NeedManiacTalk", &NoiseMaker::NeedManiacTalk);
-  t.operation("MakeNoise", &NoiseMaker::MakeNoise);
-});
-
 static const Registration<KeyHook> keyHookType("Sandbox.KeyHook", [](auto& t) {
   t.field("key", &KeyHook::key);
   t.field("onPressed", &KeyHook::onPressed);
 });
 
-static const Registration<PlayerTriggerHook> playerTriggerHookType("Sandbox.PlayerTriggerHook", [](auto& t) {
-  t.field("onEnter", &PlayerTriggerHook::onEnter);
-  t.field("onExit", &PlayerTriggerHook::onExit);
-});
-
-void NoiseMaker::MakeNoise() {
-  if (!Noise::instance) return;
-  ++noises;
-  Noise::instance->MakeNoise(NeedPlayerTalkAfter, PlayerTalk, NeedManiacTalk);
-}
-
-void NoiseMaker::tick(float) {
-  if (Input::current().keyDown(key)) MakeNoise();
-}
-
 void KeyHook::tick(float) {
   if (Input::current().keyDown(key)) onPressed.invoke();
-}
-
-bool PlayerTriggerHook::isPlayer(const Collider& other) {
-  return FP_Controller::instance && &other.object() == &FP_Controller::instance->object();
-}
-
-void PlayerTriggerHook::onTriggerEnter(Collider& other) {
-  if (isPlayer(other)) onEnter.invoke();
-}
-
-void PlayerTriggerHook::onTriggerExit(Collider& other) {
-  if (isPlayer(other)) onExit.invoke();
 }
 
 void Spinner::tick(float dt) {

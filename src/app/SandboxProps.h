@@ -1,8 +1,7 @@
 // Small props of the sandbox levels: a beacon that blinks on a timed sequence and raises a
-// hook each time, a spinner that hook calls can speed up, and the object that opens a puzzle's
-// screen where a classic level would use an interactive object; and, for the maniac's fixture
-// until the classic trigger volumes exist, a key that makes a noise, a key that raises a hook,
-// and a volume that raises hooks as the player enters and leaves it.
+// hook each time, a spinner that hook calls can speed up, the object that opens a puzzle's
+// screen where a classic level would use an interactive object, and a key that raises a hook
+// (the maniac's fixture calls him in for a beating with it; no classic level has such a key).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -51,19 +50,6 @@ class ShowOnUse : public platform::Component {
   void show();
 };
 
-// Makes a noise (as a loud object would) when its key goes down, or when "MakeNoise" is called.
-class NoiseMaker : public platform::Component {
- public:
-  platform::Key key = platform::Key::N;
-  bool NeedPlayerTalkAfter = false;
-  bool PlayerTalk = true;
-  bool NeedManiacTalk = true;
-  int noises = 0;
-
-  void MakeNoise();
-  void tick(float dt) override;
-};
-
 // Raises its hook when its key goes down.
 class KeyHook : public platform::Component {
  public:
@@ -71,20 +57,6 @@ class KeyHook : public platform::Component {
   platform::EventHook onPressed;
 
   void tick(float dt) override;
-};
-
-// Raises its hooks when the player enters and leaves the trigger volume on this object (the
-// fixture's hiding place and its way out).
-class PlayerTriggerHook : public platform::Component {
- public:
-  platform::EventHook onEnter;
-  platform::EventHook onExit;
-
-  void onTriggerEnter(platform::Collider& other) override;
-  void onTriggerExit(platform::Collider& other) override;
-
- private:
-  static bool isPlayer(const platform::Collider& other);
 };
 
 }  // namespace app
