@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/HeadlessRun.h"
-#include "app/SaveInspector.h"
+#include "app/SavePrinter.h"
 
 int main(int argc, char** argv) {
   std::string error;

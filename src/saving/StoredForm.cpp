@@ -6,7 +6,7 @@ namespace Grimhold::SavingSystem {
 
 namespace {
 
-std::string elementName(const nrbf::TypeSpec& e) {
+std::string elementName(const nrbf::MemberType& e) {
   if (e.kind == nrbf::BinaryType::Primitive) return nrbf::primitiveTypeName(e.primitive);
   if (e.kind == nrbf::BinaryType::String) return "String";
   return e.className.empty() ? "Object" : e.className;
@@ -38,7 +38,7 @@ std::string StoredForm<std::string>::load(const nrbf::Value& stored, std::string
   return {};
 }
 
-const nrbf::ArrayObject* arrayOf(const nrbf::Value& stored, const nrbf::TypeSpec& element, std::string& error) {
+const nrbf::ArrayObject* arrayOf(const nrbf::Value& stored, const nrbf::MemberType& element, std::string& error) {
   const nrbf::ArrayObject* a = stored.array();
   if (a && a->element == element) return a;
   error = expectedButFound("an array of " + elementName(element), stored);
@@ -47,7 +47,7 @@ const nrbf::ArrayObject* arrayOf(const nrbf::Value& stored, const nrbf::TypeSpec
 
 std::string loadFloats(const nrbf::Value& stored, float* out, std::size_t count) {
   std::string error;
-  const nrbf::ArrayObject* a = arrayOf(stored, nrbf::TypeSpec::of(nrbf::PrimitiveType::Single), error);
+  const nrbf::ArrayObject* a = arrayOf(stored, nrbf::MemberType::of(nrbf::PrimitiveType::Single), error);
   if (!a) return error;
   if (a->items.size() < count)
     return "expected at least " + std::to_string(count) + " floats, found " + std::to_string(a->items.size());
@@ -69,9 +69,9 @@ nrbf::Value StoredForm<InventorySystem::ItemState>::save(const InventorySystem::
   auto c = std::make_shared<nrbf::ClassObject>();
   c->name = kClass;
   c->library = kGameLibrary;
-  c->members = {{"Id", nrbf::TypeSpec::string(), nrbf::Value(v.Id)},
-                {"ItemGuid", nrbf::TypeSpec::string(), nrbf::Value(v.ItemGuid)},
-                {"UsageCount", nrbf::TypeSpec::of(nrbf::PrimitiveType::Int32), nrbf::Primitive::int32(v.UsageCount)}};
+  c->members = {{"Id", nrbf::MemberType::string(), nrbf::Value(v.Id)},
+                {"ItemGuid", nrbf::MemberType::string(), nrbf::Value(v.ItemGuid)},
+                {"UsageCount", nrbf::MemberType::of(nrbf::PrimitiveType::Int32), nrbf::Primitive::int32(v.UsageCount)}};
   return nrbf::Value(std::shared_ptr<const nrbf::ClassObject>(std::move(c)));
 }
 
@@ -94,7 +94,7 @@ std::string StoredForm<InventorySystem::ItemState>::load(const nrbf::Value& stor
   return {};
 }
 
-std::string listParts(const nrbf::Value& stored, const std::string& className, const nrbf::TypeSpec& element,
+std::string listParts(const nrbf::Value& stored, const std::string& className, const nrbf::MemberType& element,
                       const nrbf::ArrayObject*& items, std::size_t& size) {
   const nrbf::ClassObject* c = stored.classObject();
   if (!c || c->name != className) return expectedButFound("an object of " + className, stored);

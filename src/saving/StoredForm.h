@@ -30,7 +30,7 @@ struct StoredForm;
 
 template <class T, nrbf::PrimitiveType P, const char* Name>
 struct PrimitiveForm {
-  static nrbf::TypeSpec spec() { return nrbf::TypeSpec::of(P); }
+  static nrbf::MemberType memberType() { return nrbf::MemberType::of(P); }
   static std::string qualifiedName() { return std::string("System.") + Name + ", " + kRuntimeLibrary; }
   static nrbf::Value save(const T& v) { return nrbf::Primitive{P, v}; }
   static std::string load(const nrbf::Value& stored, T& out) {
@@ -59,7 +59,7 @@ template <> struct StoredForm<double> : PrimitiveForm<double, PrimitiveType::Dou
 
 template <>
 struct StoredForm<std::string> {
-  static nrbf::TypeSpec spec() { return nrbf::TypeSpec::string(); }
+  static nrbf::MemberType memberType() { return nrbf::MemberType::string(); }
   static std::string qualifiedName() { return "System.String, " + kRuntimeLibrary; }
   static nrbf::Value save(const std::string& v) { return nrbf::Value(v); }
   static std::string load(const nrbf::Value& stored, std::string& out);
@@ -73,7 +73,7 @@ struct FloatArrayForm {
   static nrbf::Value save(const V& v) {
     const float* c = &v.x;
     auto a = std::make_shared<nrbf::ArrayObject>();
-    a->element = nrbf::TypeSpec::of(PrimitiveType::Single);
+    a->element = nrbf::MemberType::of(PrimitiveType::Single);
     for (std::size_t i = 0; i < N; ++i) a->items.push_back(nrbf::Primitive::single(c[i]));
     return nrbf::Value(std::shared_ptr<const nrbf::ArrayObject>(std::move(a)));
   }
@@ -98,7 +98,7 @@ std::string FloatArrayForm<V, N>::load(const nrbf::Value& stored, V& out) {
 template <>
 struct StoredForm<InventorySystem::ItemState> {
   static constexpr const char* kClass = "Grimhold.InventorySystem.ItemState";
-  static nrbf::TypeSpec spec() { return nrbf::TypeSpec::gameClass(kClass, kGameLibrary); }
+  static nrbf::MemberType memberType() { return nrbf::MemberType::gameClass(kClass, kGameLibrary); }
   static std::string qualifiedName() { return std::string(kClass) + ", " + kGameLibrary; }
   static nrbf::Value save(const InventorySystem::ItemState& v);
   static std::string load(const nrbf::Value& stored, InventorySystem::ItemState& out);
@@ -117,12 +117,12 @@ std::string loadElements(const nrbf::ArrayObject& a, std::size_t count, std::vec
 template <class T>
 nrbf::Value saveArray(const std::vector<T>& items) {
   auto a = std::make_shared<nrbf::ArrayObject>();
-  a->element = StoredForm<T>::spec();
+  a->element = StoredForm<T>::memberType();
   for (const T& item : items) a->items.push_back(StoredForm<T>::save(item));
   return nrbf::Value(std::shared_ptr<const nrbf::ArrayObject>(std::move(a)));
 }
 
-const nrbf::ArrayObject* arrayOf(const nrbf::Value& stored, const nrbf::TypeSpec& element, std::string& error);
+const nrbf::ArrayObject* arrayOf(const nrbf::Value& stored, const nrbf::MemberType& element, std::string& error);
 
 // Arrays: the array itself.
 template <class T>
@@ -130,7 +130,7 @@ struct StoredForm<std::vector<T>> {
   static nrbf::Value save(const std::vector<T>& v) { return saveArray(v); }
   static std::string load(const nrbf::Value& stored, std::vector<T>& out) {
     std::string error;
-    const nrbf::ArrayObject* a = arrayOf(stored, StoredForm<T>::spec(), error);
+    const nrbf::ArrayObject* a = arrayOf(stored, StoredForm<T>::memberType(), error);
     return a ? loadElements(*a, a->items.size(), out) : error;
   }
 };
@@ -143,25 +143,25 @@ struct ListForm {
   static nrbf::Value save(const std::vector<T>& v) {
     auto list = std::make_shared<nrbf::ClassObject>();
     list->name = className();
-    nrbf::TypeSpec items = StoredForm<T>::spec();
-    items = items.kind == nrbf::BinaryType::Primitive ? nrbf::TypeSpec::primitiveArray(items.primitive)
-            : items.kind == nrbf::BinaryType::String  ? nrbf::TypeSpec{nrbf::BinaryType::StringArray, {}, {}, {}}
-                                                      : nrbf::TypeSpec{nrbf::BinaryType::ObjectArray, {}, {}, {}};
+    nrbf::MemberType items = StoredForm<T>::memberType();
+    items = items.kind == nrbf::BinaryType::Primitive ? nrbf::MemberType::primitiveArray(items.primitive)
+            : items.kind == nrbf::BinaryType::String  ? nrbf::MemberType{nrbf::BinaryType::StringArray, {}, {}, {}}
+                                                      : nrbf::MemberType{nrbf::BinaryType::ObjectArray, {}, {}, {}};
     list->members.push_back({"_items", items, saveArray(v)});
-    list->members.push_back({"_size", nrbf::TypeSpec::of(PrimitiveType::Int32), nrbf::Primitive::int32(static_cast<std::int32_t>(v.size()))});
-    list->members.push_back({"_version", nrbf::TypeSpec::of(PrimitiveType::Int32), nrbf::Primitive::int32(0)});
+    list->members.push_back({"_size", nrbf::MemberType::of(PrimitiveType::Int32), nrbf::Primitive::int32(static_cast<std::int32_t>(v.size()))});
+    list->members.push_back({"_version", nrbf::MemberType::of(PrimitiveType::Int32), nrbf::Primitive::int32(0)});
     return nrbf::Value(std::shared_ptr<const nrbf::ClassObject>(std::move(list)));
   }
   static std::string load(const nrbf::Value& stored, std::vector<T>& out);
 };
 
-std::string listParts(const nrbf::Value& stored, const std::string& className, const nrbf::TypeSpec& element,
+std::string listParts(const nrbf::Value& stored, const std::string& className, const nrbf::MemberType& element,
                       const nrbf::ArrayObject*& items, std::size_t& size);
 template <class T>
 std::string ListForm<T>::load(const nrbf::Value& stored, std::vector<T>& out) {
   const nrbf::ArrayObject* items = nullptr;
   std::size_t size = 0;
-  if (std::string e = listParts(stored, className(), StoredForm<T>::spec(), items, size); !e.empty()) return e;
+  if (std::string e = listParts(stored, className(), StoredForm<T>::memberType(), items, size); !e.empty()) return e;
   return loadElements(*items, size, out);
 }
 

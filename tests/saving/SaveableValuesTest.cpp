@@ -102,7 +102,7 @@ TEST(SaveableValues, SaveRunsTheHooksAroundAFreshStoredForm) {
 TEST(SaveableValues, AStoredFormThatDoesNotFitIsRefused) {
   auto floats = [](std::initializer_list<float> f) {
     auto a = std::make_shared<nrbf::ArrayObject>();
-    a->element = nrbf::TypeSpec::of(nrbf::PrimitiveType::Single);
+    a->element = nrbf::MemberType::of(nrbf::PrimitiveType::Single);
     for (float x : f) a->items.push_back(nrbf::Primitive::single(x));
     return nrbf::Value(std::shared_ptr<const nrbf::ArrayObject>(a));
   };
@@ -133,7 +133,7 @@ TEST(SaveableValues, AStoredFormThatDoesNotFitIsRefused) {
   EXPECT_EQ(items.Load(floats({1})), "expected an array of Grimhold.InventorySystem.ItemState, found an array of 1 Single");
   // The runtime lets an item array hold nulls: each reads as an empty slot.
   auto slots = std::make_shared<nrbf::ArrayObject>();
-  slots->element = StoredForm<ItemState>::spec();
+  slots->element = StoredForm<ItemState>::memberType();
   slots->items = {StoredForm<ItemState>::save({"E_Key", "E-key-1", 2}), nrbf::Value()};
   EXPECT_EQ(items.Load(nrbf::Value(std::shared_ptr<const nrbf::ArrayObject>(slots))), "");
   EXPECT_EQ(items.Value, (std::vector<ItemState>{{"E_Key", "E-key-1", 2}, {}}));

@@ -9,7 +9,7 @@ namespace Grimhold::SavingSystem {
 using nrbf::ArrayObject;
 using nrbf::ClassObject;
 using nrbf::PrimitiveType;
-using nrbf::TypeSpec;
+using nrbf::MemberType;
 
 const std::string SaveFileFormat::kSaveDataClass = "Grimhold.SavingSystem.SaveData";
 
@@ -66,7 +66,7 @@ nrbf::Value saveDataObject(const SaveData& d) {
   ClassObject c;
   c.name = SaveFileFormat::kSaveDataClass;
   c.library = kGameLibrary;
-  c.members = {{"FieldName", TypeSpec::string(), nrbf::Value(d.FieldName)}, {"Data", TypeSpec::object(), d.Data}};
+  c.members = {{"FieldName", MemberType::string(), nrbf::Value(d.FieldName)}, {"Data", MemberType::object(), d.Data}};
   return share(std::move(c));
 }
 
@@ -74,8 +74,8 @@ nrbf::Value pairObject(const std::string& key, const SaveData& d) {
   ClassObject c;
   c.name = pairClass();
   c.inlined = true;
-  c.members = {{"key", TypeSpec::string(), nrbf::Value(key)},
-               {"value", TypeSpec::gameClass(SaveFileFormat::kSaveDataClass, kGameLibrary), saveDataObject(d)}};
+  c.members = {{"key", MemberType::string(), nrbf::Value(key)},
+               {"value", MemberType::gameClass(SaveFileFormat::kSaveDataClass, kGameLibrary), saveDataObject(d)}};
   return share(std::move(c));
 }
 
@@ -100,7 +100,7 @@ std::string SaveFileFormat::dictionaryClass() { return kDictionary + typeArgumen
 
 nrbf::Value SaveFileFormat::toGraph(const SaveStore& store) {
   ArrayObject pairs;
-  pairs.element = TypeSpec::systemClass(pairClass());
+  pairs.element = MemberType::systemClass(pairClass());
   for (const auto& [guid, data] : store.entries()) pairs.items.push_back(pairObject(guid, data));
   const std::string comparerClass = kComparer + "[[System.String, " + kRuntimeLibrary + "]]";
   ClassObject comparer;
@@ -108,10 +108,10 @@ nrbf::Value SaveFileFormat::toGraph(const SaveStore& store) {
   ClassObject dictionary;
   dictionary.name = dictionaryClass();
   dictionary.members = {
-      {"Version", TypeSpec::of(PrimitiveType::Int32), nrbf::Primitive::int32(static_cast<std::int32_t>(store.size()))},
-      {"Comparer", TypeSpec::systemClass(comparerClass), nrbf::Value(share(std::move(comparer)))},
-      {"HashSize", TypeSpec::of(PrimitiveType::Int32), nrbf::Primitive::int32(hashSizeFor(store.size()))},
-      {"KeyValuePairs", TypeSpec::systemClass(pairClass() + "[]"), nrbf::Value(share(std::move(pairs)))}};
+      {"Version", MemberType::of(PrimitiveType::Int32), nrbf::Primitive::int32(static_cast<std::int32_t>(store.size()))},
+      {"Comparer", MemberType::systemClass(comparerClass), nrbf::Value(share(std::move(comparer)))},
+      {"HashSize", MemberType::of(PrimitiveType::Int32), nrbf::Primitive::int32(hashSizeFor(store.size()))},
+      {"KeyValuePairs", MemberType::systemClass(pairClass() + "[]"), nrbf::Value(share(std::move(pairs)))}};
   return share(std::move(dictionary));
 }
 

@@ -48,7 +48,7 @@ struct ClassMeta {
   std::string name;
   std::string library;
   std::vector<std::string> names;
-  std::vector<TypeSpec> types;
+  std::vector<MemberType> types;
 };
 
 struct RawObject {
@@ -59,7 +59,7 @@ struct RawObject {
   std::size_t offset;
   std::string text;                          // String
   std::shared_ptr<const ClassMeta> meta;     // Class
-  TypeSpec element;                          // Array
+  MemberType element;                          // Array
   std::vector<RawValue> values;              // members or elements
 };
 
@@ -239,7 +239,7 @@ class Reader {
         const std::size_t rankAt = m_pos;
         if (i32("the array rank") != 1) fail(rankAt, "an array of more than one dimension");
         const std::size_t length = count("the array length", 0);
-        TypeSpec element = typeInfo(binaryType());
+        MemberType element = typeInfo(binaryType());
         return readArray(id, at, std::move(element), length, depth);
       }
       case ArraySinglePrimitive: {
@@ -250,13 +250,13 @@ class Reader {
         if (length > left() / fixedSize(p))
           fail(lengthAt, "the array length of " + std::to_string(length) + " is more than the " +
                              std::to_string(left()) + " bytes left can hold");
-        return readArray(id, at, TypeSpec::of(p), length, depth);
+        return readArray(id, at, MemberType::of(p), length, depth);
       }
       case ArraySingleObject:
       case ArraySingleString: {
         const std::int32_t id = i32("an object id");
         const std::size_t length = count("the array length", 0);
-        return readArray(id, at, type == ArraySingleString ? TypeSpec::string() : TypeSpec::object(), length, depth);
+        return readArray(id, at, type == ArraySingleString ? MemberType::string() : MemberType::object(), length, depth);
       }
       default:
         fail(at, "record type " + std::to_string(type) + " is not read");
@@ -277,8 +277,8 @@ class Reader {
     return static_cast<PrimitiveType>(b);
   }
 
-  TypeSpec typeInfo(BinaryType kind) {
-    TypeSpec t;
+  MemberType typeInfo(BinaryType kind) {
+    MemberType t;
     t.kind = kind;
     switch (kind) {
       case BinaryType::Primitive:
@@ -302,7 +302,7 @@ class Reader {
 
   std::int32_t readClassValues(std::int32_t id, std::size_t at, const std::shared_ptr<const ClassMeta>& meta, std::size_t depth) {
     std::vector<RawValue> values;
-    for (const TypeSpec& t : meta->types) values.push_back(memberValue(t, depth));
+    for (const MemberType& t : meta->types) values.push_back(memberValue(t, depth));
     RawObject o(RawObject::Kind::Class, at);
     o.meta = meta;
     o.values = std::move(values);
@@ -310,7 +310,7 @@ class Reader {
     return id;
   }
 
-  std::int32_t readArray(std::int32_t id, std::size_t at, TypeSpec element, std::size_t length, std::size_t depth) {
+  std::int32_t readArray(std::int32_t id, std::size_t at, MemberType element, std::size_t length, std::size_t depth) {
     if (length > m_elementBudget - m_elements)
       fail(at, "more than " + std::to_string(m_elementBudget) + " array elements in a graph of " +
                    std::to_string(m_bytes.size()) + " bytes");
@@ -340,7 +340,7 @@ class Reader {
     return id;
   }
 
-  RawValue memberValue(const TypeSpec& t, std::size_t depth) {
+  RawValue memberValue(const MemberType& t, std::size_t depth) {
     if (t.kind == BinaryType::Primitive) return primitiveValue(t.primitive);
     const std::size_t at = m_pos;
     return memberRecord(u8(), at, depth);

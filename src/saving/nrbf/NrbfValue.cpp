@@ -16,7 +16,7 @@ const ArrayObject* Value::array() const {
   return p ? p->get() : nullptr;
 }
 
-bool TypeSpec::operator==(const TypeSpec& o) const {
+bool MemberType::operator==(const MemberType& o) const {
   if (kind != o.kind) return false;
   switch (kind) {
     case BinaryType::Primitive:

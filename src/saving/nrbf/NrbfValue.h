@@ -23,22 +23,22 @@ enum class BinaryType : std::uint8_t {
   PrimitiveArray = 7
 };
 
-struct TypeSpec {
+struct MemberType {
   BinaryType kind = BinaryType::Object;
   PrimitiveType primitive = PrimitiveType::Int32;  // Primitive and PrimitiveArray
   std::string className;                           // SystemClass and Class
   std::string library;                             // Class: the library's full name
 
-  static TypeSpec of(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
-  static TypeSpec string() { return {BinaryType::String, {}, {}, {}}; }
-  static TypeSpec object() { return {BinaryType::Object, {}, {}, {}}; }
-  static TypeSpec systemClass(std::string name) { return {BinaryType::SystemClass, {}, std::move(name), {}}; }
-  static TypeSpec gameClass(std::string name, std::string library) {
+  static MemberType of(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
+  static MemberType string() { return {BinaryType::String, {}, {}, {}}; }
+  static MemberType object() { return {BinaryType::Object, {}, {}, {}}; }
+  static MemberType systemClass(std::string name) { return {BinaryType::SystemClass, {}, std::move(name), {}}; }
+  static MemberType gameClass(std::string name, std::string library) {
     return {BinaryType::Class, {}, std::move(name), std::move(library)};
   }
-  static TypeSpec primitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
+  static MemberType primitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
   // Only what the kind uses is compared.
-  bool operator==(const TypeSpec& o) const;
+  bool operator==(const MemberType& o) const;
 };
 
 // A primitive as its type number and value. Char is one UTF-16 unit; Decimal is its text;
@@ -78,7 +78,7 @@ struct Value {
 
 struct Member {
   std::string name;
-  TypeSpec type;
+  MemberType type;
   Value value;
 };
 
@@ -93,11 +93,11 @@ struct ClassObject {
 };
 
 struct ArrayObject {
-  TypeSpec element;
+  MemberType element;
   std::vector<Value> items;
 };
 
-// Readable names for messages and the save inspector: "Int32", "Single", ...
+// Readable names for messages and the save printer: "Int32", "Single", ...
 const char* primitiveTypeName(PrimitiveType type);
 // The value of a primitive as text ("42", "true", "0.5", "'x'").
 std::string primitiveText(const Primitive& p);

@@ -94,7 +94,7 @@ class Writer {
     library(c.library);
   }
 
-  void typeInfo(const TypeSpec& t) {
+  void typeInfo(const MemberType& t) {
     switch (t.kind) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
@@ -153,7 +153,7 @@ class Writer {
     }
   }
 
-  void memberValue(const TypeSpec& t, const Value& v) {
+  void memberValue(const MemberType& t, const Value& v) {
     if (t.kind == BinaryType::Primitive) {
       const Primitive* p = v.primitive();
       if (!p || p->type != t.primitive)

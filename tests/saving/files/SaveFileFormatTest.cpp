@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/SaveInspector.h"
+#include "app/SavePrinter.h"
 #include "saving/SaveableValues.h"
 #include "saving/nrbf/NrbfReader.h"
 #include "saving/nrbf/NrbfWriter.h"
@@ -93,7 +93,7 @@ TEST(SaveFileFormat, RefusesAGraphThatIsNoStore) {
   }
 }
 
-TEST(SaveInspector, PrintsEveryValueWithItsPathAndForm) {
+TEST(SavePrinter, PrintsEveryValueWithItsPathAndForm) {
   const std::string text = app::describeSave(nrbf::writeGraph(SaveFileFormat::toGraph(gameStore())));
   EXPECT_NE(text.find("14 saved values\n"), std::string::npos);
   EXPECT_NE(text.find("E-slot  Inventory.selectedSlot = Int32 41\n"), std::string::npos);

@@ -43,7 +43,7 @@ TEST(NrbfReader, ReadsTheRuntimesOwnPayloads) {
 
   const Value ints = read("int32_array_1_2_3.nrbf");
   ASSERT_NE(ints.array(), nullptr);
-  EXPECT_EQ(ints.array()->element, TypeSpec::of(PrimitiveType::Int32));
+  EXPECT_EQ(ints.array()->element, MemberType::of(PrimitiveType::Int32));
   ASSERT_EQ(ints.array()->items.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(prim<std::int32_t>(ints.array()->items[i]), i + 1);
 

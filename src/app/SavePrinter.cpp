@@ -1,4 +1,4 @@
-#include "app/SaveInspector.h"
+#include "app/SavePrinter.h"
 
 #include <cstdio>
 #include <fstream>
