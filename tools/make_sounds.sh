@@ -53,3 +53,11 @@ sox -n -r 22050 -c 1 -C 0 "$out/Sounds/Noise/heartbeat.ogg" synth 0.12 sine 50 f
 mkdir -p "$out/Sounds/House"
 sox -n -r 22050 -c 1 -C 0 "$out/Sounds/House/porch_creak.ogg" synth 0.7 sawtooth 210-140 gain -6 lowpass 900 \
   tremolo 13 70 fade q 0.06 0.7 0.35 vol 0.5
+
+# The house settling, drawn at random by each level's creaks: a slow groan of a beam, a short
+# board creak, and a long door-hinge whine, each bending down in pitch.
+creak() { sox -n -r 22050 -c 1 -C 0 "$out/Sounds/House/$1.ogg" synth "$2" sawtooth "$3" gain -8 lowpass "$4" \
+  tremolo "$5" 60 reverb 40 fade q 0.08 "$2" "$6" vol 0.45; }
+creak creak_1 1.4 120-85 600 7 0.6
+creak creak_2 0.5 260-190 1100 17 0.25
+creak creak_3 2.0 330-240 1500 23 0.9

@@ -170,10 +170,11 @@ TEST_F(MainMenuTest, ASecondStartWhileALevelLoadsIsIgnored) {
 
 TEST_F(MainMenuTest, ALevelThatCannotLoadLeavesThePlayerAtTheLevelList) {
   answered();
+  prefs().setInt("WinLevelD", 1);  // unlocks an entry that is listed but not built
   visitLater();
-  start("Level_A");  // listed, not built yet
+  start("Level_E");
   stepSeconds(0.5f);
-  EXPECT_TRUE(t->log().contains("Level \"Level_A\" is not in the level list"));
+  EXPECT_TRUE(t->log().contains("Level \"Level_E\" is not in the level list"));
   EXPECT_FALSE(shown("Loading/PanelLoading"));
   EXPECT_TRUE(shown("Menu/PanelStartGame"));
   EXPECT_FALSE(MainMenu::instance->loading());
