@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "classic/maniac/Menu.h"
@@ -21,6 +22,8 @@ struct FrameCase {
   const char* level;
   const char* next;  // where the win window's Next leads
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.level; }
 
 const FrameCase kLevels[] = {
     {"Level_A", "Level_B"},
@@ -46,7 +49,7 @@ TEST_P(LevelFrameTest, StartsClearOfTheMenuMarkWithTheKeyHintsAndTheNormalMusic)
   ASSERT_TRUE(shown("Frame/KeyHints"));
   EXPECT_EQ(text("Frame/KeyHints/Panel/Text").rfind("W A S D", 0), 0u) << text("Frame/KeyHints/Panel/Text");
   EXPECT_TRUE(MusicManager::instance && MusicManager::instance->playsDefault());
-  stepSeconds(45);
+  t.stepSeconds(45);
   EXPECT_FALSE(shown("Frame/KeyHints"));
 }
 
