@@ -82,7 +82,13 @@ static nlohmann::json maniacState() {
   if (!maniac) return nullptr;
   return {{"chasing", maniac->IsChasing},
           {"searching", maniac->PlayTimeline},
-          {"state", maniac->Anim ? maniac->Anim->currentStateInfo().name : std::string()}};
+          {"state", maniac->Anim ? maniac->Anim->currentStateInfo().name : std::string()},
+          {"timeline", maniac->ChoosedTimeline ? maniac->ChoosedTimeline->object().name : std::string()},
+          {"breakingDoor", maniac->Waiting > 0},
+          {"rage", maniac->Rage},
+          {"delivered", maniac->Delivered},
+          {"inOtherRoom", maniac->InOtherRoom},
+          {"smoothPunch", maniac->SmoothPunch}};
 }
 
 static bool playerClimbing() {

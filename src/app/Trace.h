@@ -3,7 +3,9 @@
 // "Maniac", of the main camera (null without one), the resource paths of the clips that sound,
 // the buttons a player can reach (path, label text, whether they respond), the log lines written
 // during the frame, and the game state a bot asserts (each null when its component is not in
-// the level): "alert" (running, timeLeft), "maniac" (chasing, searching, state), "player"
+// the level): "alert" (running, timeLeft), "maniac" (chasing, searching, state,
+// timeline: the object name of the timeline he chose last, breakingDoor, rage, delivered,
+// inOtherRoom, smoothPunch), "player"
 // (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns), "windows" (lose, win,
 // letter) and "afterDeath" (whether each object of every HideAfterDeath and ShowAfterDeath entry
 // is active). Text that is not valid UTF-8 is written with each invalid byte

@@ -5,6 +5,7 @@
 
 #include "classic/interactions/Interactive.h"
 #include "classic/interactions/TriggerSpace.h"
+#include "classic/maniac/ManiacRules.h"
 #include "classic/maniac/MaxLogic.h"
 #include "classic/maniac/MusicManager.h"
 #include "classic/maniac/Noise.h"
@@ -36,10 +37,6 @@ static const Registration<ManiacLogic> maniacLogicType("ManiacLogic");
 
 namespace {
 
-constexpr const char* kLevelA = "Level_A";
-constexpr const char* kLevelB = "Level_B";
-constexpr const char* kLevelC = "Level_C";
-constexpr const char* kLevelD = "Level_D";
 constexpr const char* kIdleState = "Maniac_Idle";
 constexpr const char* kKillState = "Maniac_Kill";
 constexpr const char* kBeatingState = "Beating";
@@ -149,6 +146,10 @@ void ManiacLogic::describe(TypeBuilder<ManiacLogic>& t) {
   t.field("IsChasing", &ManiacLogic::IsChasing);
   t.field("PlayTimeline", &ManiacLogic::PlayTimeline);
   t.field("InOtherRoom", &ManiacLogic::InOtherRoom);
+  t.field("Delivered", &ManiacLogic::Delivered);
+  t.field("MaxNoised", &ManiacLogic::MaxNoised);
+  t.field("MaxHasLever", &ManiacLogic::MaxHasLever);
+  t.field("SmoothPunch", &ManiacLogic::SmoothPunch);
   t.field("TimeToDestroyDoor", &ManiacLogic::TimeToDestroyDoor);
   t.operation("ChaseForPlayer", &ManiacLogic::ChaseForPlayer);
   t.operation("AgainMakedNoise", &ManiacLogic::AgainMakedNoise);
@@ -174,9 +175,16 @@ void ManiacLogic::describe(TypeBuilder<ManiacLogic>& t) {
   t.operation("StartMaxEscape", &ManiacLogic::StartMaxEscape);
   t.operation("PlayLeftStep", &ManiacLogic::PlayLeftStep);
   t.operation("PlayRightStep", &ManiacLogic::PlayRightStep);
+  t.operation("CheckCompressorDoor", &ManiacLogic::CheckCompressorDoor);
+  t.operation("DestroyDoorLevelB", &ManiacLogic::DestroyDoorLevelB);
+  t.operation("CheckYouNeedToLock", &ManiacLogic::CheckYouNeedToLock);
+  t.operation("CheckComeOn", &ManiacLogic::CheckComeOn);
 }
 
 // ---- Start ----
+
+ManiacLogic::ManiacLogic() = default;
+ManiacLogic::~ManiacLogic() = default;
 
 void ManiacLogic::onCreate() {
   claimInstance(this, "More than one ManiacLogic");
@@ -197,46 +205,19 @@ void ManiacLogic::applyCosmetics() { MaskSkins::ShowChosen(AllMasks, AllSkins); 
 
 // ---- Level rules ----
 
-bool ManiacLogic::isClassicLevel() const {
-  return isLevel(kLevelA) || isLevel(kLevelB) || isLevel(kLevelC) || isLevel(kLevelD);
-}
-
-void ManiacLogic::startEnterRules(const std::vector<Ref<Interactive>>& skipCheck) {
-  if (Rage) return ChaseForPlayer();
-  if (MusicManager::instance) MusicManager::instance->Silence();
-  checkInteractive(skipCheck);
-  TimelinePlayer* choice = FailedCauseClip ? TimelineFailed.get() : randomEligible(TimelineSuccesses);
-  if (!choice) choice = TimelineSuccess.get();
-  if (!playerDead()) playChosen(choice);
-  openDoor();
-}
-
-void ManiacLogic::watchSearchRules() {}
-
-void ManiacLogic::searchEndedRules() { commonSearchEnding(); }
-
-void ManiacLogic::chaseForPlayerRules() {
-  silenceMusicUnlessChasing();
-  openDoor();
-  startSequence(chasing(true, nullptr));
-}
-
-void ManiacLogic::chaseSequenceRules(ClipPtr line) {
-  startPursuit();
-  const bool ownLinesAllowed = !isLevel(kLevelA) && !isLevel(kLevelD);
-  Say(ownLinesAllowed && line ? line : ChaseClip);
-}
-
-bool ManiacLogic::beatsOnCatch() const {
-  if (isLevel(kLevelC)) return SmoothPunch;
-  return SmoothPunch && !isClassicLevel();
+ManiacRules& ManiacLogic::rules() {
+  if (!m_rules || m_rulesLevel != LevelName) {
+    m_rules = ManiacRules::forLevel(LevelName, *this);
+    m_rulesLevel = LevelName;
+  }
+  return *m_rules;
 }
 
 // ---- Called by other code ----
 
-void ManiacLogic::StartEnter(const std::vector<Ref<Interactive>>& SkipCheck) { startEnterRules(SkipCheck); }
+void ManiacLogic::StartEnter(const std::vector<Ref<Interactive>>& SkipCheck) { rules().startEnter(SkipCheck); }
 
-void ManiacLogic::ChaseForPlayer() { chaseForPlayerRules(); }
+void ManiacLogic::ChaseForPlayer() { rules().chaseForPlayer(); }
 
 void ManiacLogic::AgainMakedNoise() {
   Rage = true;
@@ -244,10 +225,7 @@ void ManiacLogic::AgainMakedNoise() {
   if (MusicManager::instance) MusicManager::instance->NewMusic(ChaseMusic);
 }
 
-TimelinePlayer* ManiacLogic::NeedChangeNoise() {
-  if (isLevel(kLevelB) && InOtherRoom) return TimelineMaxReturnNoise.get();
-  return nullptr;
-}
+TimelinePlayer* ManiacLogic::NeedChangeNoise() { return rules().approachTimeline(); }
 
 void ManiacLogic::Say(ClipPtr Clip) {
   if (!Clip || !Mouth) return;
@@ -260,12 +238,12 @@ void ManiacLogic::Say(ClipPtr Clip) {
   if (Subtitles::instance) Subtitles::instance->NewSubtitle(line);
 }
 
-bool ManiacLogic::IsManiacSearch() const { return ChoosedTimeline && ChoosedTimeline.get() == TimelineSearching.get(); }
+// Only while that search is under way: a hiding-place search long over gives nothing away.
+bool ManiacLogic::IsManiacSearch() const { return PlayTimeline && isChosen(TimelineSearching); }
 
 bool ManiacLogic::ManiacNear() const {
-  const bool chosenPlaying = ChoosedTimeline && ChoosedTimeline->isPlaying();
   const bool alert = Noise::instance && Noise::instance->makedNoise;
-  return IsChasing || PlayTimeline || chosenPlaying || PlayerHead::playerDisabled() || alert || playerDead();
+  return IsChasing || PlayTimeline || chosenPlaying() || PlayerHead::playerDisabled() || alert || playerDead();
 }
 
 void ManiacLogic::RefreshManiac() {
@@ -341,11 +319,11 @@ Sequence ManiacLogic::deathAfterKill() {
 }
 
 void ManiacLogic::CheckClosedDoor() {
-  if (!isLevel(kLevelC) || !ClosedDoor || !ClosedDoor->activeInHierarchy()) return;
+  if (!rules().stopsAtClosedDoor() || !ClosedDoor || !ClosedDoor->activeInHierarchy()) return;
   StopChase();
   if (auto* box = ClosedDoor->getComponent<BoxCollider>()) box->setEnabled(false);
   Say(AngryClosedDoor);
-  startBreakingDoor(TimeToDestroyDoor);
+  startBreakingDoor(TimeToDestroyDoor, Door.get());
 }
 
 // From a search timeline: the search ends where he stands at once, so its ending cannot run
@@ -393,6 +371,7 @@ void ManiacLogic::ElectricityPlayer() {
 
 void ManiacLogic::GasPlayer() {
   if (PlayerManager::instance) PlayerManager::instance->Gas();
+  rules().afterGas();
 }
 
 void ManiacLogic::StartMaxEscape() {
@@ -403,21 +382,36 @@ void ManiacLogic::PlayLeftStep() { playOn(AudioSrc.get(), LeftStep); }
 
 void ManiacLogic::PlayRightStep() { playOn(AudioSrc.get(), RightStep); }
 
+void ManiacLogic::CheckCompressorDoor() { rules().checkCompressorDoor(); }
+
+void ManiacLogic::DestroyDoorLevelB() { rules().destroyCompressorDoor(); }
+
+void ManiacLogic::CheckYouNeedToLock() { rules().checkYouNeedToLock(); }
+
+void ManiacLogic::CheckComeOn() { rules().checkComeOn(); }
+
 // ---- The search ----
 
-void ManiacLogic::checkInteractive(const std::vector<Ref<Interactive>>& skipCheck) {
+void ManiacLogic::findFailureCause(const InteractiveList& skipCheck) {
   FailedCauseClip = nullptr;
+  FailedCauseTimeline = nullptr;
   const std::size_t count = ForCheck.size();
   for (std::size_t n = 0; n < count; ++n) {
     Interactive* entry = ForCheck[InOtherRoom ? count - 1 - n : n].get();
     if (!entry || !entry->isActiveAndEnabled() || contains(skipCheck, entry)) continue;
     if (!entry->Check()) continue;
-    FailedCauseClip = entry->GetManiacReplic();
-    if (entry->ManiacTimeline)
-      TimelineFailed = InOtherRoom && entry->ManiacTimelineInOtherRoom ? entry->ManiacTimelineInOtherRoom : entry->ManiacTimeline;
-    return;
+    return takeFailureCause(*entry);
   }
 }
+
+void ManiacLogic::takeFailureCause(Interactive& cause) {
+  FailedCauseClip = cause.GetManiacReplic();
+  FailedCauseTimeline = nullptr;
+  if (cause.ManiacTimeline)
+    FailedCauseTimeline = InOtherRoom && cause.ManiacTimelineInOtherRoom ? cause.ManiacTimelineInOtherRoom : cause.ManiacTimeline;
+}
+
+TimelinePlayer* ManiacLogic::failedTimeline() const { return (FailedCauseTimeline ? FailedCauseTimeline : TimelineFailed).get(); }
 
 TimelinePlayer* ManiacLogic::randomEligible(const std::vector<Successes>& list) {
   std::vector<TimelinePlayer*> eligible;
@@ -429,38 +423,91 @@ TimelinePlayer* ManiacLogic::randomEligible(const std::vector<Successes>& list) 
   return eligible[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(eligible.size())))];
 }
 
-void ManiacLogic::playChosen(TimelinePlayer* timeline) {
+TimelinePlayer* ManiacLogic::successTimeline(bool fromMaxRoom) {
+  if (fromMaxRoom) {
+    if (TimelinePlayer* fromMax = randomEligible(TimelineSuccessesFromMax)) return fromMax;
+    engine().log().error("ManiacLogic: no eligible timeline in TimelineSuccessesFromMax; he searches with TimelineSuccesses");
+  }
+  if (TimelinePlayer* pick = randomEligible(TimelineSuccesses)) return pick;
+  return TimelineSuccess.get();
+}
+
+bool ManiacLogic::deliveryDue() const { return CheckForDelivery && CheckForDelivery->IsUsed() && !Delivered; }
+
+TimelinePlayer* ManiacLogic::deliveryOr(const TimelineRef& delivery, TimelinePlayer* normal) {
+  if (!deliveryDue()) return normal;
+  Delivered = true;
+  return delivery.get();
+}
+
+void ManiacLogic::playSearch(TimelinePlayer* timeline) {
+  if (playerDead()) return;
   ChoosedTimeline = timeline;
-  if (!timeline) return;
-  timeline->play();
   PlayTimeline = true;
+  if (timeline) timeline->play();
+  else engine().log().error("ManiacLogic: no timeline set for this search; it ends at once");
+}
+
+void ManiacLogic::playOutsideSearch(TimelinePlayer* timeline) {
+  ChoosedTimeline = timeline;
+  if (timeline) timeline->play();
 }
 
 bool ManiacLogic::searchStopped() const { return !ChoosedTimeline || ChoosedTimeline->state() == TimelineState::Stopped; }
+
+bool ManiacLogic::chosenPlaying() const { return ChoosedTimeline && ChoosedTimeline->isPlaying(); }
+
+bool ManiacLogic::isChosen(const TimelineRef& timeline) const { return ChoosedTimeline && ChoosedTimeline.get() == timeline.get(); }
+
+bool ManiacLogic::playerExposed() const {
+  const bool doorOpen = std::any_of(PlayerDoor.begin(), PlayerDoor.end(), [](const Ref<Interactive>& d) { return d && d->IsUsed(); });
+  return doorOpen || !(Noise::instance && Noise::instance->CheckSafe());
+}
+
+void ManiacLogic::forbidObjects() {
+  if (PlayerHead::instance) PlayerHead::instance->SetCanUseInteractive(false);
+}
 
 void ManiacLogic::commonSearchEnding() {
   PlayTimeline = false;
   if (Noise::instance) Noise::instance->CanNoise = true;
   if (playerDead()) return;
   if (MusicManager::instance) MusicManager::instance->PlayDefault();
-  RefreshManiac();
+  rules().returnAfterSearch();
   if (PlayerHead::instance) PlayerHead::instance->SetCanUseInteractive(true);
-  closeDoorAfterSearch();
+  rules().closeDoorAfterSearch();
 }
 
-void ManiacLogic::closeDoorAfterSearch() {
-  if (!Door) return;
-  const bool blackedOut = PlayerManager::instance && PlayerManager::instance->IsShocked();
-  if (isLevel(kLevelB) || isLevel(kLevelC)) {
-    if (blackedOut && Door->IsUsed()) Door->PowerUseWithoutSound(-1);
-    return;
+void ManiacLogic::deliveryCleanUp() {
+  if (isChosen(TimelineDeliveryFailed) || isChosen(TimelineDeliverySuccess)) {
+    for (const Ref<SceneObject>& o : DeleteAfterDelivery)
+      if (o) engine().scene().destroy(*o);
   }
-  if (blackedOut) Door->PowerUseWithoutSound(-1);
+}
+
+// His front door: closed behind him with its sound, or silently backwards while the player is out cold.
+void ManiacLogic::closeDoorAfterSearchAsFront() {
+  if (!Door) return;
+  if (PlayerManager::instance && PlayerManager::instance->IsShocked()) Door->PowerUseWithoutSound(-1);
   else Door->PowerUse();
+}
+
+// A door the player may pass: left as it is, except shut silently while the player is out cold.
+void ManiacLogic::closeDoorAfterSearchIfShocked() {
+  const bool blackedOut = PlayerManager::instance && PlayerManager::instance->IsShocked();
+  if (Door && blackedOut && Door->IsUsed()) Door->PowerUseWithoutSound(-1);
+}
+
+void ManiacLogic::showSwitchedOffObjects() {
+  if (Noise::instance) setAllActive(Noise::instance->SwitchOffAfterNoise, true);
 }
 
 void ManiacLogic::openDoor() {
   if (Door) Door->PowerUse();
+}
+
+void ManiacLogic::silenceMusic() {
+  if (MusicManager::instance) MusicManager::instance->Silence();
 }
 
 void ManiacLogic::silenceMusicUnlessChasing() {
@@ -474,18 +521,20 @@ void ManiacLogic::stopChosenInPlace() {
   if (ChoosedTimeline && ChoosedTimeline->state() != TimelineState::Stopped) ChoosedTimeline->stop();
 }
 
-void ManiacLogic::breakOffToChase(bool waitTime) {
-  startSequence(chasing(waitTime, nullptr));
+void ManiacLogic::breakOffToChase(bool waitTime, ClipPtr line) {
+  startChaseSequence(waitTime, std::move(line));
   PlayTimeline = false;
   stopChosenInPlace();
 }
 
 // ---- The chase ----
 
+void ManiacLogic::startChaseSequence(bool waitTime, ClipPtr line) { startSequence(chasing(waitTime, std::move(line))); }
+
 Sequence ManiacLogic::chasing(bool waitTime, ClipPtr newChaseClip) {
   co_await wait(waitTime ? kChaseWaitSeconds : 0.0f);
   if (noChaseVolumeUsed() || playerDead()) co_return;
-  chaseSequenceRules(std::move(newChaseClip));
+  rules().chaseSequence(std::move(newChaseClip));
 }
 
 void ManiacLogic::startPursuit() {
@@ -504,8 +553,8 @@ void ManiacLogic::startPursuit() {
 
 void ManiacLogic::tick(float dt) {
   if (PlayTimeline) {
-    watchSearchRules();
-    if (PlayTimeline && searchStopped()) searchEndedRules();
+    rules().watchSearch();
+    if (PlayTimeline && searchStopped()) rules().searchEnded();
   }
   if (IsChasing && !PlayTimeline) chaseStep(dt);
 }
@@ -514,8 +563,7 @@ void ManiacLogic::chaseStep(float dt) {
   if (!playerPresent()) return;
   if (m_agent) m_agent->setDestination(playerFeet());
   const float distance = platform::distance(eyes(), playerHead());
-  const bool gotchaAllowed = !(isLevel(kLevelC) && SmoothPunch);
-  if (!GotchaSaid && gotchaAllowed && distance < kGotchaDistance) {
+  if (!GotchaSaid && rules().gotchaAllowed() && distance < kGotchaDistance) {
     GotchaSaid = true;
     Say(GotchaClip);
   }
@@ -548,7 +596,7 @@ void ManiacLogic::tryCatch(float distance) {
 }
 
 void ManiacLogic::catchPlayer() {
-  if (beatsOnCatch()) Punching();
+  if (rules().catchBeats()) Punching();
   else Kill();
 }
 
@@ -579,24 +627,43 @@ void ManiacLogic::beginCatch() {
 
 // ---- Doors ----
 
-void ManiacLogic::startBreakingDoor(float seconds) {
-  Waiting = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
-  startSequence(damageDoor());
+void ManiacLogic::angryAtShutDoor() {
+  Say(AngryClosedDoor);
+  if (MusicManager::instance) MusicManager::instance->NewMusic(ChaseMusic);
 }
 
-Sequence ManiacLogic::damageDoor() {
+void ManiacLogic::startBreakingDoor(float seconds, Interactive* door) {
+  if (isSequenceRunning(m_doorBreak)) stopSequence(m_doorBreak);
+  Waiting = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+  m_doorBreak = startSequence(damageDoor(door));
+}
+
+bool ManiacLogic::forBreakDoorUsed() const {
+  return std::any_of(ForBreakDoor.begin(), ForBreakDoor.end(), [](const Ref<Interactive>& i) { return i && i->IsUsed(); });
+}
+
+Sequence ManiacLogic::damageDoor(Ref<Interactive> door) {
   for (;;) {
     const float knock = std::min(static_cast<float>(engine().random().range(kShortestKnock, kLongestKnockExclusive)), Waiting);
     co_await wait(knock);
     Waiting -= knock;
-    if (Waiting <= 0) break;
+    if (Waiting <= 0 || forBreakDoorUsed()) break;
     if (DamageDoorSrc) DamageDoorSrc->play();
   }
+  m_doorBreak = 0;
+  breakDoorNow(door.get());
+}
+
+// The door gives: it flies open and he runs at the player, unless the level is over.
+void ManiacLogic::breakDoorNow(Interactive* door) {
+  if (isSequenceRunning(m_doorBreak)) stopSequence(m_doorBreak);
+  m_doorBreak = 0;
   Waiting = 0;
   if (DestroyedDoorSrc) DestroyedDoorSrc->play();
   if (ClosedDoor) ClosedDoor->setActive(false);
-  if (Door) Door->PowerUseWithoutSound(kBrokenDoorOpenSpeed);
-  startSequence(chasing(false, nullptr));
+  if (door) door->PowerUseWithoutSound(kBrokenDoorOpenSpeed);
+  if (PlayerManager::instance && PlayerManager::instance->FinishedGame) return;
+  startChaseSequence(false);
 }
 
 // ---- Small helpers ----

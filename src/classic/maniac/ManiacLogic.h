@@ -1,8 +1,8 @@
 // The maniac of the classic levels: he waits outside, comes in at the end of an alert to
 // search (an authored timeline) or to chase (a navigation agent steered at the player every
 // frame), catches within reach and a clear line, kills or beats, and breaks down a shut door.
-// What differs by level is decided in the few `...Rules` functions, which branch on the level
-// name read when he is created; a level that is none of the classic ones gets their defaults.
+// What differs by level is a ManiacRules object chosen by the level's name (ManiacRules.h);
+// the steps those rules are written in are the public operations below.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,7 @@ class TypeBuilder;
 }
 
 class Interactive;
+class ManiacRules;
 class TriggerSpace;
 
 // A success timeline and the object that must be used (or need nothing) for it to be picked.
@@ -70,6 +71,10 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
   platform::Ref<platform::AudioSource> Mouth, AudioSrc, DamageDoorSrc, DestroyedDoorSrc;
   ClipPtr LeftStep, RightStep, ChaseClip, ChaseMusic, AngryClosedDoor, RageClip, GotchaClip, GotByDogWhileRun;
   ClipPtr FailedCauseClip;
+  // The failure timeline of the cause found by the last scan (its ManiacTimeline), or none: the
+  // level's TimelineFailed serves then. Kept apart so one cause's timeline is not replayed for
+  // every later failure.
+  TimelineRef FailedCauseTimeline;
   ClipPtr EmilyGottaOut, EmilyYouNeedToLock, EmilyComeOn, EmilyCloseAdvice;
 
   // Doors and objects
@@ -138,7 +143,63 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
   void StartMaxEscape();
   void PlayLeftStep();
   void PlayRightStep();
+  // The compressor episode of Level_B (they do nothing in other levels).
+  void CheckCompressorDoor();
+  void DestroyDoorLevelB();
+  void CheckYouNeedToLock();
+  void CheckComeOn();
 
+  // ---- The steps the level rules are written in ----
+  using InteractiveList = std::vector<platform::Ref<Interactive>>;
+  // The failure cause: the first object of ForCheck (not in skipCheck) that gives the player away.
+  void findFailureCause(const InteractiveList& skipCheck);
+  void takeFailureCause(Interactive& cause);
+  bool searchFailed() const { return FailedCauseClip != nullptr; }
+  // The failure timeline of this search: the cause's own, else TimelineFailed.
+  platform::TimelinePlayer* failedTimeline() const;
+  // A random eligible timeline of the list, or none when no record is eligible.
+  platform::TimelinePlayer* randomEligible(const std::vector<Successes>& list);
+  // A success search: a random eligible one of TimelineSuccessesFromMax (fromMaxRoom) or
+  // TimelineSuccesses, falling back to TimelineSuccesses and then TimelineSuccess.
+  platform::TimelinePlayer* successTimeline(bool fromMaxRoom);
+  // CheckForDelivery has been used and the delivery has not been played yet.
+  bool deliveryDue() const;
+  // The delivery choice of levels A and D: the delivery timeline once, else the normal one.
+  platform::TimelinePlayer* deliveryOr(const TimelineRef& delivery, platform::TimelinePlayer* normal);
+  // Plays the chosen search if the player is alive; with none to play the search ends next frame.
+  void playSearch(platform::TimelinePlayer* timeline);
+  // Plays a timeline that is no search (his ending of a chase).
+  void playOutsideSearch(platform::TimelinePlayer* timeline);
+  void stopChosenInPlace();
+  bool chosenPlaying() const;
+  bool isChosen(const TimelineRef& timeline) const;
+  // At least one of PlayerDoor is used, or the player is not hidden.
+  bool playerExposed() const;
+  void forbidObjects();
+  void openDoor();
+  void silenceMusic();
+  void silenceMusicUnlessChasing();
+  void startChaseSequence(bool waitTime, ClipPtr line = nullptr);
+  // The search becomes a chase: the chase sequence, PlayTimeline cleared, the timeline stopped where he stands.
+  void breakOffToChase(bool waitTime, ClipPtr line = nullptr);
+  void startPursuit();
+  // A shut door knocked on for `seconds` (ForBreakDoor used cuts it short), then `door` flies open.
+  void startBreakingDoor(float seconds, Interactive* door);
+  void breakDoorNow(Interactive* door);
+  void angryAtShutDoor();
+  // When the delivery timeline has ended: every object of DeleteAfterDelivery goes.
+  void deliveryCleanUp();
+  void commonSearchEnding();
+  void closeDoorAfterSearchAsFront();
+  void closeDoorAfterSearchIfShocked();
+  void showSwitchedOffObjects();
+  void placeAt(platform::Vec3 position);
+  bool playerDead() const;
+  ManiacRules& rules();
+
+  // Out of line: the rules' type is complete only there.
+  ManiacLogic();
+  ~ManiacLogic() override;
   void onCreate() override;
   void onLevelStart() override;
   void tick(float dt) override;
@@ -147,47 +208,29 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
   static void describe(platform::TypeBuilder<ManiacLogic>& t);
 
  private:
-  // The level-rule points: each branches on LevelName, the default serving other levels.
-  void startEnterRules(const std::vector<platform::Ref<Interactive>>& skipCheck);
-  void watchSearchRules();
-  void searchEndedRules();
-  void chaseForPlayerRules();
-  void chaseSequenceRules(ClipPtr line);
-  bool beatsOnCatch() const;
-  bool isLevel(const char* name) const { return LevelName == name; }
-  bool isClassicLevel() const;
-
   void applyCosmetics();
-  void checkInteractive(const std::vector<platform::Ref<Interactive>>& skipCheck);
-  platform::TimelinePlayer* randomEligible(const std::vector<Successes>& list);
-  void playChosen(platform::TimelinePlayer* timeline);
-  void commonSearchEnding();
-  void closeDoorAfterSearch();
-  void openDoor();
-  void silenceMusicUnlessChasing();
   bool searchStopped() const;
-  void stopChosenInPlace();
-  void breakOffToChase(bool waitTime);
-  void startPursuit();
+  bool forBreakDoorUsed() const;
   void chaseStep(float dt);
   void tryCatch(float distance);
   void catchPlayer();
   void stopChasing();
   bool noChaseVolumeUsed() const;
   void beginCatch();
-  void placeAt(platform::Vec3 position);
   platform::Vec3 eyes() const;
-  bool playerDead() const;
   void setChasingAnim(bool on);
   void playState(const char* state);
   void playOn(platform::AudioSource* source, const ClipPtr& clip);
-  void startBreakingDoor(float seconds);
 
   platform::Sequence chasing(bool waitTime, ClipPtr newChaseClip);
   platform::Sequence continueChase();
-  platform::Sequence damageDoor();
+  platform::Sequence damageDoor(platform::Ref<Interactive> door);
   platform::Sequence deathAfterKill();
 
+  // The rules of LevelName, chosen again when the name changes (a fixture names its level).
+  std::unique_ptr<ManiacRules> m_rules;
+  std::string m_rulesLevel;
+  platform::SequenceId m_doorBreak = 0;
   platform::Ref<platform::NavAgent> m_agent;
   // The object the catch ray last reported as in the way, logged once per approach.
   platform::Ref<platform::SceneObject> m_reportedBlocker;

@@ -7,6 +7,7 @@
 #include "CompanionsFixture.h"
 #include "classic/maniac/Dog.h"
 #include "classic/maniac/ManiacLogic.h"
+#include "platform/animation/TimelineAsset.h"
 #include "platform/animation/TimelinePlayer.h"
 #include "platform/data/Resources.h"
 
@@ -86,8 +87,9 @@ TEST_F(DogTest, ABiteMakesANoiseTheCryOfThePlayerAndSlowsHimToThreeTenths) {
 
 TEST_F(DogTest, ReachedDuringTheSearchItSetsTheManiacOnThePlayerAtOnce) {
   auto& search = object("Search").addComponent<TimelinePlayer>();
+  search.timeline = t->resources().load<TimelineAsset>("Timelines/Short");
   maniac.TimelineSearching = &search;
-  maniac.ChoosedTimeline = &search;
+  maniac.playSearch(&search);  // the hiding-place search under way
   t.step();
   ASSERT_TRUE(maniac.IsManiacSearch());
   placeDogAt(3);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/physics/PhysicsScene.h"
 #include "classic/interactions/Interactive.h"
 #include "classic/interactions/TriggerSpace.h"
 #include "classic/maniac/ManiacLogic.h"
@@ -14,6 +13,7 @@
 #include "platform/data/Resources.h"
 #include "player/PlayerHead.h"
 #include "player/PlayerManager.h"
+#include "ManiacScene.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -22,86 +22,7 @@ using testing_support::TestEngine;
 
 namespace {
 
-constexpr float kHeadHeight = 1.6f;
-const char* kTimelines = "Timelines/Sandbox_Maniac/";
-
-// The maniac from the game's own template parts (controller, clips, voice lines) on a flat
-// yard, a player whose head stands where a test puts it, and the managers he talks to.
-struct ManiacScene {
-  ManiacScene() {
-    SceneObject& floor = makeBox("Floor", {0, -0.5f, 0}, {80, 1, 80});
-    floor.getComponent<BoxCollider>()->navigation = NavigationRole::Walkable;
-    player = &t->scene().createObject("Player");
-    head = &t->scene().createObject("Head", player).addComponent<PlayerHead>();
-    head->transform().setLocalPosition({0, kHeadHeight, 0});
-    managers = &t->scene().createObject("Managers");
-    playerManager = &managers->addComponent<PlayerManager>();
-    playerManager->StartWithFadeOut = false;
-    loseWindow = &t->scene().createObject("LoseWindow");
-    loseWindow->setActive(false);
-    playerManager->LooseWindow = loseWindow;
-    noise = &managers->addComponent<Noise>();
-    managers->addComponent<Subtitles>();
-
-    maniacObject = &t->scene().createObject("Maniac");
-    maniacObject->tag = "Maniac";
-    maniacObject->transform().setPosition(kStart);
-    agent = &maniacObject->addComponent<NavAgent>();
-    agent->setEnabled(false);
-    animator = &maniacObject->addComponent<Animator>();
-    animator->setController(engine().resources().load<AnimatorController>("Animations/Maniac/Maniac"));
-    mouth = &t->scene().createObject("Mouth", maniacObject).addComponent<AudioSource>();
-    killCamera = &t->scene().createObject("KillCamera", maniacObject);
-    killCamera->setActive(false);
-    maniac = &maniacObject->addComponent<ManiacLogic>();
-    maniac->Mouth = mouth;
-    maniac->CamPlaceForKilling = killCamera;
-    maniac->GotchaClip = voice("M_Gotcha");
-    maniac->ChaseClip = voice("M_Chase");
-    t.step();
-  }
-
-  std::shared_ptr<AudioClip> voice(const std::string& name) {
-    return engine().resources().load<AudioClip>("Voice acting/Maniac/Rus/" + name);
-  }
-  TimelinePlayer* timeline(const std::string& name) {
-    auto& player = t->scene().createObject(name).addComponent<TimelinePlayer>();
-    player.timeline = engine().resources().load<TimelineAsset>(kTimelines + name);
-    for (const TimelineTrack& track : player.timeline->tracks()) player.bind(track.name, maniacObject);
-    return &player;
-  }
-  void putPlayer(Vec3 feet) { player->transform().setPosition(feet); }
-  Vec3 maniacAt() const { return maniacObject->transform().position(); }
-  bool caught() const { return head->IsDisabledPlayer && animator->isInState("Maniac_Kill"); }
-  int logged(const std::string& text) const {
-    int n = 0;
-    for (auto& line : engine().log().lines()) n += line.text.find(text) != std::string::npos;
-    return n;
-  }
-  // A chase that starts after its second, the maniac standing still so distances stay as a
-  // test set them; returns once he is chasing or has caught the player.
-  void chaseStandingStill() {
-    agent->speed = 0;
-    maniac->HardChase();
-    for (int frame = 0; frame < 90 && !maniac->IsChasing && !caught(); ++frame) t.step();
-    ASSERT_TRUE(maniac->IsChasing || caught());
-  }
-
-  static constexpr Vec3 kStart{0, 0, -15};
-  TestEngine t{true};
-  SceneObject* player = nullptr;
-  PlayerHead* head = nullptr;
-  SceneObject* managers = nullptr;
-  PlayerManager* playerManager = nullptr;
-  SceneObject* loseWindow = nullptr;
-  Noise* noise = nullptr;
-  SceneObject* maniacObject = nullptr;
-  NavAgent* agent = nullptr;
-  Animator* animator = nullptr;
-  AudioSource* mouth = nullptr;
-  SceneObject* killCamera = nullptr;
-  ManiacLogic* maniac = nullptr;
-};
+using maniac_test::ManiacScene;
 
 class ManiacLogicTest : public ::testing::Test, public ManiacScene {};
 
@@ -291,12 +212,16 @@ TEST_F(ManiacLogicTest, SearchPlaysItsTimelineAndEndsBackAtTheStart) {
   EXPECT_FALSE(maniac->IsChasing);
 }
 
-TEST_F(ManiacLogicTest, SuccessPickFromNoEligibleTimelineFallsBackOrPlaysNothing) {
+TEST_F(ManiacLogicTest, SuccessPickFromNoEligibleTimelineFallsBackOrEndsTheSearchAtOnce) {
   auto& locked = t->scene().createObject("Locked").addComponent<Interactive>();
   locked.RequiereItem = 4;  // needs an item and is not used: not eligible
   maniac->TimelineSuccesses = {Successes{.Requiere = &locked, .Tmln = timeline("Search")}};
+  noise->CanNoise = false;
   maniac->StartEnter();
+  EXPECT_EQ(logged("no timeline set for this search"), 1);
+  t.step();
   EXPECT_FALSE(maniac->PlayTimeline);
+  EXPECT_TRUE(noise->CanNoise) << "the next noise is heard again";
   maniac->TimelineSuccess = timeline("Failed");
   maniac->StartEnter();
   EXPECT_TRUE(maniac->PlayTimeline);
