@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "classic/inventory/Inventory.h"
+#include "classic/inventory/ItemCell.h"
 #include "classic/maniac/ManiacLogic.h"
 #include "classic/maniac/Noise.h"
 #include "platform/audio/AudioSource.h"
@@ -15,6 +17,8 @@
 #include "player/FP_Controller.h"
 #include "player/PlayerHead.h"
 #include "player/PlayerManager.h"
+#include "puzzles/CodePanel.h"
+#include "scene/Generator.h"
 
 namespace app {
 
@@ -74,7 +78,7 @@ static nlohmann::json reachableButtons(platform::Engine& engine) {
 static nlohmann::json alertState() {
   const Noise* noise = Noise::instance;
   if (!noise) return nullptr;
-  return {{"running", noise->makedNoise}, {"timeLeft", noise->alertTimeLeft()}};
+  return {{"running", noise->makedNoise}, {"timeLeft", noise->alertTimeLeft()}, {"safe", noise->Safe}};
 }
 
 static nlohmann::json maniacState() {
@@ -102,7 +106,8 @@ static nlohmann::json playerState() {
   if (!manager) return nullptr;
   return {{"BloodCounter", manager->BloodCounter}, {"IsDead", manager->IsDead},
           {"FinishedGame", manager->FinishedGame}, {"disabled", PlayerHead::playerDisabled()},
-          {"climbing", playerClimbing()}, {"respawns", manager->DeathCounter}};
+          {"climbing", playerClimbing()}, {"respawns", manager->DeathCounter},
+          {"bloodOverlay", manager->bloodOverlayShown()}};
 }
 
 static nlohmann::json windowsShown() {
@@ -127,6 +132,33 @@ static nlohmann::json afterDeathState() {
   return {{"hide", entriesActive(manager->HideAfterDeath)}, {"show", entriesActive(manager->ShowAfterDeath)}};
 }
 
+// The item numbers in the inventory's cells, in screen order (free cells left out).
+static nlohmann::json inventoryItems() {
+  const Inventory* inventory = Inventory::instance;
+  if (!inventory) return nullptr;
+  nlohmann::json out = nlohmann::json::array();
+  for (const platform::Ref<ItemCell>& cell : inventory->Cells)
+    if (cell && !cell->IsFree()) out.push_back(cell->ID());
+  return out;
+}
+
+// The code each classic code panel drew: what its digit pictures in the level show.
+static nlohmann::json panelCodes(platform::Engine& engine) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const CodePanel* panel : engine.scene().findComponents<CodePanel>(true))
+    out.push_back({{"path", panel->object().path()}, {"code", panel->Password}});
+  return out;
+}
+
+// The layout each generator chose: the names of its active children.
+static nlohmann::json chosenVariations(platform::Engine& engine) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const Generator* generator : engine.scene().findComponents<Generator>(true))
+    for (const platform::Transform* child : generator->transform().children())
+      if (child->object().activeSelf()) out.push_back(child->object().name);
+  return out;
+}
+
 void Trace::writeFrame(platform::Engine& engine) {
   if (!m_file) return;
   nlohmann::json line;
@@ -144,6 +176,9 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["player"] = playerState();
   line["windows"] = windowsShown();
   line["afterDeath"] = afterDeathState();
+  line["items"] = inventoryItems();
+  line["panels"] = panelCodes(engine);
+  line["variations"] = chosenVariations(engine);
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();

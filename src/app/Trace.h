@@ -3,12 +3,13 @@
 // "Maniac", of the main camera (null without one), the resource paths of the clips that sound,
 // the buttons a player can reach (path, label text, whether they respond), the log lines written
 // during the frame, and the game state a bot asserts (each null when its component is not in
-// the level): "alert" (running, timeLeft), "maniac" (chasing, searching, state,
+// the level): "alert" (running, timeLeft, safe), "maniac" (chasing, searching, state,
 // timeline: the object name of the timeline he chose last, breakingDoor, rage, delivered,
-// inOtherRoom, smoothPunch), "player"
-// (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns), "windows" (lose, win,
-// letter) and "afterDeath" (whether each object of every HideAfterDeath and ShowAfterDeath entry
-// is active). Text that is not valid UTF-8 is written with each invalid byte
+// inOtherRoom, smoothPunch), "player" (BloodCounter, IsDead, FinishedGame, disabled, climbing,
+// respawns, bloodOverlay), "windows" (lose, win, letter), "afterDeath" (whether each object of
+// every HideAfterDeath and ShowAfterDeath entry is active) and "items" (the item numbers in the
+// inventory); then "panels" (each classic code panel's drawn code) and "variations" (the
+// children each level generator made active). Text that is not valid UTF-8 is written with each invalid byte
 // replaced by U+FFFD, so every line stays valid JSON.
 #pragma once
 

@@ -1,0 +1,103 @@
+// Bots play Level_C, the mill, headless through the path a person uses (an input script, a seed
+// for the level's layout) and the test reads what happened off the traced game state.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
+
+using testing_support::quoted;
+using testing_support::runGrimhold;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// His waiting place at the foot of the cellar stairs, as the level data has it.
+constexpr float kStartX = 3.3f, kStartY = -3.0f, kStartZ = 2.2f;
+
+std::vector<json> runBot(const std::string& script, int frames, int seed) {
+  const testing_support::ScratchFolder folder("level-c-bot");
+  const fs::path trace = folder / "trace.jsonl";
+  std::string input;
+  if (!script.empty()) input = " --input " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots" / script);
+  const auto run = runGrimhold("--headless --level Level_C --frames " + std::to_string(frames) + " --seed " +
+                                   std::to_string(seed) + " --data " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") +
+                                   " --prefs " + quoted(folder / "prefs.json") + input + " --trace " + quoted(trace),
+                               folder);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::vector<json> out;
+  std::ifstream in(trace);
+  for (std::string text; std::getline(in, text);) out.push_back(json::parse(text));
+  return out;
+}
+
+void expectNoErrors(const std::vector<json>& frames) {
+  for (const json& f : frames)
+    for (const auto& entry : f["log"]) EXPECT_EQ(entry.get<std::string>().rfind("error", 0), std::string::npos) << entry;
+}
+
+template <class Pred>
+std::optional<json> first(const std::vector<json>& frames, Pred&& pred) {
+  for (const json& f : frames)
+    if (pred(f)) return f;
+  return std::nullopt;
+}
+
+float at(const json& f, const char* tag, int axis) { return f[tag].at(0).at(axis).get<float>(); }
+
+// The generator lays the mill out one of two ways; each seed below gives one, and every layout
+// holds one beam, one diary and one trap with its rope, and draws a fresh three-digit safe code
+// whose pictures are the level's.
+TEST(LevelCBot, EachLayoutOfTheGeneratorBuildsWithoutMistakes) {
+  struct Case {
+    int seed;
+    const char* variation;
+  };
+  for (const Case& c : {Case{1, "V_A"}, Case{2, "V_B"}}) {
+    SCOPED_TRACE(c.variation);
+    auto frames = runBot("", 30, c.seed);
+    ASSERT_FALSE(frames.empty());
+    expectNoErrors(frames);
+    const json& last = frames.back();
+    EXPECT_EQ(last["variations"], json::array({c.variation}));
+    ASSERT_EQ(last["panels"].size(), 1u);
+    const std::string code = last["panels"][0]["code"];
+    EXPECT_EQ(code.size(), 3u);
+    EXPECT_FALSE(last["maniac"]["chasing"].get<bool>());
+    EXPECT_NEAR(at(last, "Maniac", 1), kStartY, 0.05f);
+  }
+}
+
+TEST(LevelCBot, HiddenUnderTheStairsThePlayerOutlastsHisSearchAndHeGoesBackDown) {
+  auto frames = runBot("level_c_hide.txt", 4000, 1);
+  ASSERT_GT(frames.size(), 3500u);
+  expectNoErrors(frames);
+  auto alert = first(frames, [](const json& f) { return f["alert"]["running"].get<bool>(); });
+  ASSERT_TRUE(alert) << "the dog should have given the player away";
+  auto search = first(frames, [](const json& f) { return f["maniac"]["searching"].get<bool>(); });
+  ASSERT_TRUE(search) << "the alert should have ended in a search";
+  EXPECT_TRUE((*search)["alert"]["safe"].get<bool>());
+  EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Search_Ground");
+  // He came up through the hatch onto the grinding floor.
+  auto upstairs = first(frames, [&](const json& f) { return f["maniac"]["searching"].get<bool>() && at(f, "Maniac", 1) > -0.1f; });
+  EXPECT_TRUE(upstairs);
+  for (const json& f : frames) {
+    EXPECT_FALSE(f["maniac"]["chasing"].get<bool>()) << "at " << f["time"];
+    EXPECT_FALSE(f["player"]["IsDead"].get<bool>());
+  }
+  const json& last = frames.back();
+  EXPECT_FALSE(last["maniac"]["searching"].get<bool>()) << "the search should have ended";
+  EXPECT_NEAR(at(last, "Maniac", 0), kStartX, 0.05f);
+  EXPECT_NEAR(at(last, "Maniac", 1), kStartY, 0.05f);
+  EXPECT_NEAR(at(last, "Maniac", 2), kStartZ, 0.05f);
+}
+
+}  // namespace
