@@ -35,9 +35,10 @@ void LevelARules::chaseForPlayer() {
   m.startBreakingDoor(m.TimeToDestroyDoor, m.Door.get());
 }
 
-// A player hidden when the chase falls due is not run down: he is killed where he hides.
+// A player hidden when the chase falls due is not run down: he is killed where he hides (a
+// level without that timeline has him run down after all).
 void LevelARules::chaseSequence(ClipPtr) {
-  if (Noise::instance && Noise::instance->CheckSafe()) {
+  if (m.TimelineEasyKill && Noise::instance && Noise::instance->CheckSafe()) {
     m.forbidObjects();
     return m.playOutsideSearch(m.TimelineEasyKill.get());
   }

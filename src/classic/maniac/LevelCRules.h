@@ -1,6 +1,7 @@
 // The maniac of Level_C (the mill): he searches the hiding place under the stairs instead of
 // chasing a player who hides there, chases at once a player who shows himself during a search,
-// beats rather than kills after a failed search, and stops at the barricaded trapdoor.
+// beats rather than kills after a failed search (the default: StartChaseForSmoothPunch's chases
+// beat), says no catch line then, and stops at the barricaded trapdoor.
 #pragma once
 
 #include "classic/maniac/ManiacRules.h"
@@ -12,7 +13,6 @@ class LevelCRules : public ManiacRules {
   void startEnter(const InteractiveList& skipCheck) override;
   void watchSearch() override;
   void chaseForPlayer() override;
-  bool catchBeats() const override { return m.SmoothPunch; }
   bool gotchaAllowed() const override { return !m.SmoothPunch; }
   bool stopsAtClosedDoor() const override { return true; }
   void returnAfterSearch() override;

@@ -1,9 +1,5 @@
 #include "classic/maniac/LevelDRules.h"
 
-#include <algorithm>
-
-#include "classic/interactions/Interactive.h"
-
 void LevelDRules::startEnter(const InteractiveList&) {
   if (m.Rage) return m.ChaseForPlayer();
   m.silenceMusic();
@@ -15,10 +11,7 @@ void LevelDRules::startEnter(const InteractiveList&) {
 }
 
 void LevelDRules::watchSearch() {
-  if (!m.chosenPlaying()) return;
-  const bool doorOpen = std::any_of(m.PlayerDoor.begin(), m.PlayerDoor.end(),
-                                    [](const platform::Ref<Interactive>& d) { return d && d->IsUsed(); });
-  if (doorOpen) m.breakOffToChase(true);
+  if (m.chosenPlaying() && m.playerDoorOpen()) m.breakOffToChase(true);
 }
 
 void LevelDRules::searchEnded() {

@@ -459,10 +459,11 @@ bool ManiacLogic::chosenPlaying() const { return ChoosedTimeline && ChoosedTimel
 
 bool ManiacLogic::isChosen(const TimelineRef& timeline) const { return ChoosedTimeline && ChoosedTimeline.get() == timeline.get(); }
 
-bool ManiacLogic::playerExposed() const {
-  const bool doorOpen = std::any_of(PlayerDoor.begin(), PlayerDoor.end(), [](const Ref<Interactive>& d) { return d && d->IsUsed(); });
-  return doorOpen || !(Noise::instance && Noise::instance->CheckSafe());
+bool ManiacLogic::playerDoorOpen() const {
+  return std::any_of(PlayerDoor.begin(), PlayerDoor.end(), [](const Ref<Interactive>& d) { return d && d->IsUsed(); });
 }
+
+bool ManiacLogic::playerExposed() const { return playerDoorOpen() || !(Noise::instance && Noise::instance->CheckSafe()); }
 
 void ManiacLogic::forbidObjects() {
   if (PlayerHead::instance) PlayerHead::instance->SetCanUseInteractive(false);

@@ -173,7 +173,9 @@ class ManiacLogic : public platform::Component, public platform::SingleInstance<
   void stopChosenInPlace();
   bool chosenPlaying() const;
   bool isChosen(const TimelineRef& timeline) const;
-  // At least one of PlayerDoor is used, or the player is not hidden.
+  // At least one of PlayerDoor (the doors of the player's hiding places) is used.
+  bool playerDoorOpen() const;
+  // A player door is open, or the player is not hidden.
   bool playerExposed() const;
   void forbidObjects();
   void openDoor();
