@@ -7,12 +7,14 @@
 #   Music/Chase   a chase: fast pulses, grinding low strings a semitone apart, noise hits
 #   Music/Menu    the main menu's theme: a slow music-box line over a cold drone
 #   Sounds/Dog/{Growl,Bite,Bark}, Sounds/Props/{Crows,Bell}
+#   Sounds/ColdStore/{compressor,fan,steam,tap,valve,bolt,pipe_knock,crate_smash} (Level_B)
 set -euo pipefail
 out=data/resources
 music="$out/Music"
 dog="$out/Sounds/Dog"
 props="$out/Sounds/Props"
-mkdir -p "$music" "$dog" "$props"
+cold="$out/Sounds/ColdStore"
+mkdir -p "$music" "$dog" "$props" "$cold"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -87,3 +89,27 @@ sox "$tmp"/caw_*.wav "$tmp/flaps.wav" -C 0 "$props/Crows.ogg" reverb 30 norm -3
 gen 4 "$tmp/bell.wav" synth 3.5 sine 660 sine 1583 sine 2442 sine 3380 \
   remix 1v0.5,2v0.3,3v0.15,4v0.08 fade l 0.002 3.5 3.4
 sox "$tmp/bell.wav" -C 0 "$props/Bell.ogg" gain -3 reverb 40 norm -3
+
+# The cold store: the compressor a low motor hum that starts with a clunk; its fan a whirring
+# chop; the steam jet and the tap loops of filtered noise; the valve a squeal; the bolt a
+# metal slide and a clack; the pipe two knocks ringing down the pipe; the crate a crack and
+# falling boards.
+gen 1 "$tmp/clunk.wav" synth 0.15 brownnoise lowpass 300 fade q 0.005 0.15 0.1
+gen 3 "$tmp/hum.wav" synth 3 sawtooth 50 sine 100 brownnoise remix 1v0.4,2v0.3,3v0.2 lowpass 500 fade q 0.4 3 0.3
+sox "$tmp/clunk.wav" "$tmp/hum.wav" -C 0 "$cold/compressor.ogg" norm -3
+gen 1 "$tmp/fan.wav" synth 4 pinknoise synth sine amod 18 lowpass 1500 fade q 0.05 4 0.05 norm -6
+encode "$tmp/fan.wav" "$cold/fan.ogg"
+gen 1 "$tmp/steam.wav" synth 4 whitenoise highpass 2500 tremolo 0.7 15 fade q 0.05 4 0.05 norm -6
+encode "$tmp/steam.wav" "$cold/steam.ogg"
+gen 1 "$tmp/tap.wav" synth 4 pinknoise bandpass 900 600 tremolo 9 30 fade q 0.05 4 0.05 norm -8
+encode "$tmp/tap.wav" "$cold/tap.ogg"
+gen 1 "$tmp/valve.wav" synth 1.2 sawtooth 700-520 synth sine amod 30 bandpass 1400 800 fade q 0.05 1.2 0.3 norm -6
+encode "$tmp/valve.wav" "$cold/valve.ogg"
+gen 1 "$tmp/slide.wav" synth 0.25 pinknoise bandpass 2500 1500 fade q 0.01 0.25 0.05
+gen 1 "$tmp/clack.wav" synth 0.12 square 320 synth whitenoise mix lowpass 2500 fade q 0.001 0.12 0.1
+sox "$tmp/slide.wav" "$tmp/clack.wav" -C 0 "$cold/bolt.ogg" norm -3
+gen 3 "$tmp/knock.wav" synth 0.9 sine 180 sine 427 sine 913 remix 1v0.5,2v0.3,3v0.15 fade l 0.001 0.9 0.85 pad 0 0.15
+sox "$tmp/knock.wav" "$tmp/knock.wav" -C 0 "$cold/pipe_knock.ogg" reverb 50 norm -2
+gen 1 "$tmp/crack.wav" synth 0.18 whitenoise lowpass 3000 fade q 0.001 0.18 0.15
+gen 1 "$tmp/boards.wav" synth 0.9 brownnoise synth square amod 11 lowpass 1200 fade q 0.01 0.9 0.6
+sox "$tmp/crack.wav" "$tmp/boards.wav" -C 0 "$cold/crate_smash.ogg" reverb 25 norm -2

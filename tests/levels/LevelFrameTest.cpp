@@ -27,6 +27,7 @@ void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.level; }
 
 const FrameCase kLevels[] = {
     {"Level_A", "Level_B"},
+    {"Level_B", "Level_C"},
 };
 
 class LevelFrameTest : public shell_test::ShellFixture, public ::testing::TestWithParam<FrameCase> {
