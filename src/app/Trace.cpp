@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "classic/inventory/Inventory.h"
-#include "classic/inventory/ItemCell.h"
 #include "classic/maniac/ManiacLogic.h"
+#include "classic/maniac/MaxLogic.h"
 #include "classic/maniac/Noise.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -92,7 +92,17 @@ static nlohmann::json maniacState() {
           {"rage", maniac->Rage},
           {"delivered", maniac->Delivered},
           {"inOtherRoom", maniac->InOtherRoom},
-          {"smoothPunch", maniac->SmoothPunch}};
+          {"smoothPunch", maniac->SmoothPunch},
+          {"maxHasLever", maniac->MaxHasLever},
+          {"maxNoised", maniac->MaxNoised}};
+}
+
+// The companion of the cold store: whether one of his escape timelines plays, and which.
+static nlohmann::json maxState() {
+  const MaxLogic* max = MaxLogic::instance;
+  if (!max) return nullptr;
+  return {{"escaping", max->IsPlaying},
+          {"timeline", max->ChoosedTimeline ? max->ChoosedTimeline->object().name : std::string()}};
 }
 
 static bool playerClimbing() {
@@ -168,6 +178,7 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["timeScale"] = engine.clock().timeScale();
   line["Player"] = positionsOfTag(engine, "Player");
   line["Maniac"] = positionsOfTag(engine, "Maniac");
+  line["Max"] = positionsOfTag(engine, "Max");
   line["Camera"] = mainCameraPosition();
   line["sounds"] = soundingClips(engine);
   line["Buttons"] = reachableButtons(engine);
@@ -179,6 +190,7 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["items"] = inventoryItems();
   line["panels"] = panelCodes(engine);
   line["variations"] = chosenVariations(engine);
+  line["max"] = maxState();
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();

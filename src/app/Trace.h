@@ -1,15 +1,17 @@
 // The per-frame trace of a headless run: one JSON line per frame with the frame number,
 // game time, time scale, active level, world positions of the objects tagged "Player" and
-// "Maniac", of the main camera (null without one), the resource paths of the clips that sound,
+// "Maniac" and "Max", of the main camera (null without one), the resource paths of the clips that sound,
 // the buttons a player can reach (path, label text, whether they respond), the log lines written
 // during the frame, and the game state a bot asserts (each null when its component is not in
 // the level): "alert" (running, timeLeft, safe), "maniac" (chasing, searching, state,
 // timeline: the object name of the timeline he chose last, breakingDoor, rage, delivered,
-// inOtherRoom, smoothPunch), "player" (BloodCounter, IsDead, FinishedGame, disabled, climbing,
-// respawns, bloodOverlay), "windows" (lose, win, letter), "afterDeath" (whether each object of
-// every HideAfterDeath and ShowAfterDeath entry is active) and "items" (the item numbers in the
-// inventory); then "panels" (each classic code panel's drawn code) and "variations" (the
-// children each level generator made active). Text that is not valid UTF-8 is written with each invalid byte
+// inOtherRoom, smoothPunch, and the cold store's maxHasLever and maxNoised), "player"
+// (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns, bloodOverlay), "windows"
+// (lose, win, letter), "afterDeath" (whether each object of every HideAfterDeath and
+// ShowAfterDeath entry is active) and "items" (the item numbers in the inventory); then "panels"
+// (each classic code panel's drawn code), "variations" (the children each level generator made
+// active) and "max" (whether Max's escape plays, and the name of his timeline). Text that is not
+// valid UTF-8 is written with each invalid byte
 // replaced by U+FFFD, so every line stays valid JSON.
 #pragma once
 

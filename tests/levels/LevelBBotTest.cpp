@@ -1,0 +1,123 @@
+// Level_B played headless through its input scripts, as a person plays it, and asserted on the
+// traced game state: hiding through a search, being caught and restarting, and the two endings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
+
+using testing_support::quoted;
+using testing_support::runGrimhold;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The level's places, as its data has them.
+constexpr float kShedX = -1, kShedZ = 20;  // his StartPos
+constexpr float kCorridorSouthZ = 0;       // the corridor runs from z 0 to 3
+
+struct Frame {
+  json line;
+
+  double time() const { return line["time"].get<double>(); }
+  float at(const char* tag, int axis) const { return line[tag].at(0).at(axis).get<float>(); }
+  bool flag(const char* group, const char* name) const { return line[group][name].get<bool>(); }
+  std::string text(const char* group, const char* name) const { return line[group][name].get<std::string>(); }
+  bool logged(const std::string& part) const {
+    for (const auto& entry : line["log"])
+      if (entry.get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+struct BotRun {
+  std::vector<Frame> frames;
+  json prefs;  // the preference file as the run left it
+};
+
+BotRun runBot(const std::string& script, int frames) {
+  const testing_support::ScratchFolder folder("level-b-bot");
+  const fs::path trace = folder / "trace.jsonl";
+  const fs::path prefs = folder / "prefs.json";
+  const auto run = runGrimhold("--headless --level Level_B --frames " + std::to_string(frames) + " --data " +
+                                   quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") + " --prefs " + quoted(prefs) +
+                                   " --input " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots" / script) +
+                                   " --trace " + quoted(trace),
+                               folder);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  BotRun out;
+  std::ifstream in(trace);
+  for (std::string text; std::getline(in, text);) out.frames.push_back({json::parse(text)});
+  std::ifstream stored(prefs);
+  if (stored) out.prefs = json::parse(stored, nullptr, false);
+  return out;
+}
+
+void expectNoErrors(const std::vector<Frame>& frames) {
+  for (const Frame& f : frames)
+    for (const auto& entry : f.line["log"]) EXPECT_EQ(entry.get<std::string>().rfind("error", 0), std::string::npos) << entry;
+}
+
+template <class Pred>
+std::optional<Frame> first(const std::vector<Frame>& frames, Pred&& pred, double after = -1) {
+  for (const Frame& f : frames)
+    if (f.time() > after && pred(f)) return f;
+  return std::nullopt;
+}
+
+TEST(LevelBBot, ANoiseThenAHideBetweenThePalletsOutlastsHisSearchWithoutAChase) {
+  const BotRun run = runBot("level_b_hide.txt", 8400);
+  ASSERT_GT(run.frames.size(), 8000u);
+  expectNoErrors(run.frames);
+  auto noise = first(run.frames, [](const Frame& f) { return f.logged("Grating_Loose: MakeNoise, entered"); });
+  ASSERT_TRUE(noise) << "the loose grating should have been stepped on";
+  auto hidden = first(run.frames, [](const Frame& f) { return f.logged("Pallets_Hide: SafePlace, entered"); });
+  ASSERT_TRUE(hidden) << "she should have got between the pallets";
+  auto search = first(run.frames, [](const Frame& f) { return f.flag("maniac", "searching"); });
+  ASSERT_TRUE(search) << "the alert should have ended in a search";
+  EXPECT_GT(search->time(), hidden->time());
+  auto inside = first(run.frames, [](const Frame& f) { return f.at("Maniac", 2) < 3 && f.at("Maniac", 0) < 19; }, search->time());
+  EXPECT_TRUE(inside) << "he should have searched the corridor";
+  auto ended = first(run.frames, [](const Frame& f) { return !f.flag("maniac", "searching"); }, search->time());
+  ASSERT_TRUE(ended) << "the search should have ended";
+  for (const Frame& f : run.frames) {
+    ASSERT_FALSE(f.flag("maniac", "chasing")) << "at " << f.time();
+    ASSERT_FALSE(f.flag("player", "IsDead"));
+  }
+  const Frame& last = run.frames.back();
+  EXPECT_NEAR(last.at("Maniac", 0), kShedX, 0.05f);
+  EXPECT_NEAR(last.at("Maniac", 2), kShedZ, 0.05f);
+  EXPECT_LT(last.at("Player", 2), kCorridorSouthZ) << "she stayed in the dock";
+}
+
+TEST(LevelBBot, CaughtInTheOpenSheDiesAndTheLoseWindowsRestartLoadsLevelBAgain) {
+  const BotRun run = runBot("level_b_caught.txt", 3720);
+  ASSERT_GT(run.frames.size(), 3700u);
+  expectNoErrors(run.frames);
+  auto chase = first(run.frames, [](const Frame& f) { return f.line["maniac"].is_object() && f.flag("maniac", "chasing"); });
+  ASSERT_TRUE(chase) << "the alert should have ended in a chase";
+  auto killed = first(run.frames, [](const Frame& f) { return f.line["maniac"].is_object() && f.line["maniac"]["state"] == "Maniac_Kill"; }, chase->time());
+  ASSERT_TRUE(killed) << "he should have caught her";
+  auto lost = first(run.frames, [](const Frame& f) { return f.line["windows"].is_object() && f.flag("windows", "lose"); });
+  ASSERT_TRUE(lost) << "the kill should end in the lose window";
+  EXPECT_TRUE(lost->flag("player", "IsDead"));
+  auto restart = first(run.frames, [](const Frame& f) { return f.line["level"] == "Restart"; }, lost->time());
+  ASSERT_TRUE(restart) << "the lose window's Restart should lead to the restart screen";
+  EXPECT_EQ(run.prefs.value("LoadLevel", ""), "Level_B");
+  auto again = first(run.frames, [](const Frame& f) { return f.line["level"] == "Level_B"; }, restart->time());
+  ASSERT_TRUE(again) << "the restart screen should load Level_B again";
+  const Frame& last = run.frames.back();
+  EXPECT_EQ(last.line["level"], "Level_B");
+  EXPECT_FALSE(last.flag("player", "IsDead"));
+  EXPECT_FALSE(last.flag("windows", "lose"));
+}
+
+}  // namespace
