@@ -1,5 +1,6 @@
-// Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox and
-// Sandbox_House levels (engine step, scene and interface), the drawing alone, a room full of
+// Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox,
+// Sandbox_House and Sandbox_Maniac levels (engine step, scene and interface; the last two
+// with shadows off and on), the drawing alone, a room full of
 // boxes to show what batching by material saves, an interface with one long label, and
 // collecting one frame of a big level. Counters give the draw calls of one frame.
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshShape.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/ForwardRenderer.h"
@@ -90,6 +92,7 @@ struct LevelView {
 void report(benchmark::State& state, const gl::FrameStats& stats) {
   state.counters["draw_calls"] = stats.drawCalls();
   state.counters["scene_calls"] = stats.scene.drawCalls;
+  state.counters["shadow_calls"] = stats.scene.shadowDrawCalls;
   state.counters["items"] = stats.scene.itemsDrawn;
 }
 
@@ -118,9 +121,23 @@ void BM_SandboxDrawingOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SandboxDrawingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The dim house: wall-filling surfaces under three lamps, the moon and fog.
-void BM_HouseFrame(benchmark::State& state) { levelFrame(state, "Sandbox_House"); }
-BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A level's frame with shadows off (0) or on (1), as the player's option sets them.
+void shadedLevelFrame(benchmark::State& state, const std::string& level) {
+  LevelView view(level);
+  RenderSettings::current().shadows = state.range(0) != 0;
+  gl::FrameStats stats;
+  for (auto _ : state) stats = view.frame();
+  report(state, stats);
+}
+
+// The dim house: textured walls and floors under three lamps (the nearest two cast shadows),
+// the moon and fog.
+void BM_HouseFrame(benchmark::State& state) { shadedLevelFrame(state, "Sandbox_House"); }
+BENCHMARK(BM_HouseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The maniac's house: two storeys, five lamps, the maniac and his timelines.
+void BM_ManiacFrame(benchmark::State& state) { shadedLevelFrame(state, "Sandbox_Maniac"); }
+BENCHMARK(BM_ManiacFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // No level, only a canvas with a label of `range(0)` characters filling the screen: what
 // the interface spends on text each frame.

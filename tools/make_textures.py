@@ -19,31 +19,33 @@ DESCRIPTION = Path(__file__).resolve().parent / "textures" / "textures.json"
 
 
 class Noise:
-    """Value noise on a lattice that wraps, so every pattern made of it tiles."""
+    """Value noise on a lattice that wraps, so every pattern made of it tiles; `across` cells
+    along u and `down` along v (more down than across streaks it along u, as wood grain)."""
 
-    def __init__(self, rng, cells):
-        self.cells = cells
-        self.values = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    def __init__(self, rng, across, down=None):
+        self.across, self.down = across, down or across
+        self.values = [[rng.random() for _ in range(self.across)] for _ in range(self.down)]
 
     def at(self, u, v):
         """u, v in 0..1 (any real: it wraps)."""
-        x, y = u * self.cells, v * self.cells
+        x, y = u * self.across, v * self.down
         x0, y0 = math.floor(x), math.floor(y)
         fx, fy = x - x0, y - y0
         fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        c = self.cells
-        a = self.values[y0 % c][x0 % c]
-        b = self.values[y0 % c][(x0 + 1) % c]
-        d = self.values[(y0 + 1) % c][x0 % c]
-        e = self.values[(y0 + 1) % c][(x0 + 1) % c]
+        w, h = self.across, self.down
+        a = self.values[y0 % h][x0 % w]
+        b = self.values[y0 % h][(x0 + 1) % w]
+        d = self.values[(y0 + 1) % h][x0 % w]
+        e = self.values[(y0 + 1) % h][(x0 + 1) % w]
         return (a * (1 - fx) + b * fx) * (1 - fy) + (d * (1 - fx) + e * fx) * fy
 
 
 class Fbm:
     """Octaves of wrapping noise, doubling in detail and halving in weight: 0..1."""
 
-    def __init__(self, rng, cells, octaves=4):
-        self.layers = [Noise(rng, cells << i) for i in range(octaves)]
+    def __init__(self, rng, across, octaves=4, down=None):
+        down = down or across
+        self.layers = [Noise(rng, across << i, down << i) for i in range(octaves)]
 
     def at(self, u, v):
         total, weight, norm = 0.0, 1.0, 0.0
@@ -72,8 +74,8 @@ def wrapped_gap(a, b):
 
 def planks(e, rng):
     boards = e["boards"]
-    grain = Fbm(rng, 4)
-    fine = Noise(rng, 64)
+    grain = Fbm(rng, 1, 4, 24)
+    fine = Noise(rng, 4, 96)
     tones = [rng.uniform(-0.25, 0.25) for _ in range(boards)]
     joints = [rng.random() for _ in range(boards)]
 
@@ -82,8 +84,8 @@ def planks(e, rng):
         across = v * boards - row
         along = (u + joints[row]) % 1.0
         seam = min(smooth(0.0, 0.06, across), smooth(0.0, 0.06, 1 - across), smooth(0.0, 0.01, min(along, 1 - along)))
-        streak = grain.at(u * 0.25 + joints[row], v * 6)
-        wood = 0.5 + tones[row] + (streak - 0.5) * 1.4 + (fine.at(u * 0.5, v * 8) - 0.5) * 0.3
+        streak = grain.at(u + joints[row], v)
+        wood = 0.5 + tones[row] + (streak - 0.5) * 1.4 + (fine.at(u, v) - 0.5) * 0.3
         colour = mix(e["dark"], e["colour"], min(max(wood, 0), 1.2))
         colour = mix(e["dark"], colour, 0.35 + 0.65 * seam)
         return colour, 0.2 + 0.6 * seam + 0.1 * streak, 1 - seam * (0.6 + 0.4 * streak)
@@ -93,14 +95,14 @@ def planks(e, rng):
 def plaster(e, rng):
     mottle = Fbm(rng, 4)
     grit = Noise(rng, 64)
-    blots = [(rng.random(), rng.random(), rng.uniform(0.06, 0.18)) for _ in range(e["stains"])]
-    edge = Fbm(rng, 4, 3)
+    blots = [(rng.random(), rng.random(), rng.uniform(0.1, 0.3)) for _ in range(e["stains"])]
+    edge = Fbm(rng, 4, 4)
 
     def at(u, v):
         stain = 0.0
         for (cu, cv, r) in blots:
-            d = math.hypot(wrapped_gap(u, cu), wrapped_gap(v, cv) * 0.8) / r + (edge.at(u, v) - 0.5) * 0.5
-            stain = max(stain, 1 - smooth(0.6, 1.0, d))
+            d = math.hypot(wrapped_gap(u, cu), wrapped_gap(v, cv) * 0.6) / r + (edge.at(u, v) - 0.5) * 1.2
+            stain = max(stain, (1 - smooth(0.3, 1.0, d)) * (0.5 + 0.5 * edge.at(v, u)))
         m = mottle.at(u, v)
         colour = [c * (0.88 + 0.24 * m) for c in e["colour"]]
         colour = mix(colour, e["stain"], stain * 0.7)
@@ -148,12 +150,12 @@ def brick(e, rng):
 def rust(e, rng):
     patches = Fbm(rng, 4)
     pits = Noise(rng, 48)
-    brushed = Noise(rng, 64)
+    brushed = Noise(rng, 4, 64)
 
     def at(u, v):
         p = patches.at(u, v)
         amount = smooth(0.45, 0.62, p + 0.15 * (pits.at(u, v) - 0.5))
-        metal = [c * (0.9 + 0.2 * brushed.at(u * 0.1, v)) for c in e["colour"]]
+        metal = [c * (0.9 + 0.2 * brushed.at(u, v)) for c in e["colour"]]
         colour = mix(metal, [c * (0.75 + 0.5 * pits.at(u, v)) for c in e["rust"]], amount)
         return colour, 0.5 + 0.35 * amount * pits.at(u, v), amount
     return at

@@ -38,6 +38,7 @@ inline constexpr std::array kPreferenceKeys = {
     PreferenceKey{"isSubtitlesObj", PreferenceType::Int, "0", "Settings.SetSubtitles", "Settings",
                   "subtitle panel object shown"},
     PreferenceKey{"FPS", PreferenceType::Int, "1", "Settings.ActiveFPS", "Settings", "frame-rate display on"},
+    PreferenceKey{"Shadows", PreferenceType::Int, "1", "Settings.ActiveShadows", "Settings", "lights marked as casters cast shadows"},
     PreferenceKey{"Gamma", PreferenceType::Int, "0", "Settings.ChangeGamma", "Settings",
                   "brightness overlay opacity in 1/255"},
     PreferenceKey{"Sensitivity", PreferenceType::Float, "1.0 (look pad, classic camera look); 2.0 (newer camera look)",

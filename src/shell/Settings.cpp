@@ -13,6 +13,7 @@
 #include "platform/data/LevelManager.h"
 #include "platform/data/PreferenceStore.h"
 #include "platform/data/Resources.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
@@ -25,6 +26,7 @@ static const platform::Registration<Settings> settingsType("Settings", [](auto& 
   t.field("Gamma", &Settings::Gamma);
   t.field("GammaSlider", &Settings::GammaSlider);
   t.field("FPSToggle", &Settings::FPSToggle);
+  t.field("ShadowsToggle", &Settings::ShadowsToggle);
   t.field("AddHashtag", &Settings::AddHashtag);
   t.field("scriptLocalizationUtils", &Settings::scriptLocalizationUtils);
   t.field("SubtitlesObj", &Settings::SubtitlesObj);
@@ -35,6 +37,7 @@ static const platform::Registration<Settings> settingsType("Settings", [](auto& 
   t.operation("SetLanguage", &Settings::SetLanguage);
   t.operation("ChangeGamma", &Settings::ChangeGamma);
   t.operation("ActiveFPS", &Settings::ActiveFPS);
+  t.operation("ActiveShadows", &Settings::ActiveShadows);
   t.operation("RefreshLevel", &Settings::RefreshLevel);
   t.operation("ShowAdForStart", &Settings::ShowAdForStart);
   t.operation("ShowAdForRestart", &Settings::ShowAdForRestart);
@@ -51,6 +54,7 @@ constexpr const char* kLanguageNumKey = "LanguageNum";
 constexpr const char* kSubtitlesKey = "Subtitles";
 constexpr const char* kSubtitlesObjKey = "isSubtitlesObj";
 constexpr const char* kFpsKey = "FPS";
+constexpr const char* kShadowsKey = "Shadows";
 constexpr const char* kGammaKey = "Gamma";
 constexpr const char* kNameLevelKey = "NameLevel";
 constexpr const char* kLoadLevelKey = "LoadLevel";
@@ -88,6 +92,9 @@ void Settings::onLevelStart() {
   const bool fps = prefs().getInt(kFpsKey, 1) == 1;
   platform::UiSystem::current().setFrameRateShown(fps);
   if (FPSToggle) FPSToggle->setOnWithoutNotify(fps);
+  const bool shadows = prefs().getInt(kShadowsKey, 1) == 1;
+  platform::RenderSettings::current().shadows = shadows;
+  if (ShadowsToggle) ShadowsToggle->setOnWithoutNotify(shadows);
   translateForTranslate();
   if (SubtitlesToggle) SubtitlesToggle->setOnWithoutNotify(prefs().getInt(kSubtitlesKey, 1) == 1);
   if (SubtitlesObj) SubtitlesObj->setActive(prefs().getInt(kSubtitlesObjKey, 0) == 1);
@@ -157,6 +164,11 @@ void Settings::applyGamma(int gamma) {
 void Settings::ActiveFPS(bool Flag) {
   prefs().setInt(kFpsKey, flag(Flag));
   platform::UiSystem::current().setFrameRateShown(Flag);
+}
+
+void Settings::ActiveShadows(bool Flag) {
+  prefs().setInt(kShadowsKey, flag(Flag));
+  platform::RenderSettings::current().shadows = Flag;
 }
 
 std::string Settings::storedLevel(std::string_view key, std::string_view whenAbsent) {

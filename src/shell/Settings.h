@@ -39,6 +39,7 @@ class Settings : public platform::Component, public platform::SingleInstance<Set
   platform::Ref<platform::Image> Gamma;
   platform::Ref<platform::Slider> GammaSlider;
   platform::Ref<platform::Toggle> FPSToggle;
+  platform::Ref<platform::Toggle> ShadowsToggle;
   bool AddHashtag = false;
   platform::Ref<LocalizationUtils> scriptLocalizationUtils;
   platform::Ref<platform::SceneObject> SubtitlesObj;
@@ -65,6 +66,8 @@ class Settings : public platform::Component, public platform::SingleInstance<Set
   void SetLanguage(int Num);
   void ChangeGamma(float NewGamma);
   void ActiveFPS(bool Flag);
+  // Shadows on or off, kept in the preferences (off for slow machines).
+  void ActiveShadows(bool Flag);
   // Restarts the active level through the restart screen.
   void RefreshLevel();
   // The continue buttons of the menu's and the restart screen's loading panels.

@@ -49,7 +49,9 @@ class RoomShellTest : public ::testing::Test {
     for (const char* file : {"templates/Objects/Door.json", "resources/Materials/Objects.json",
                              "resources/Animations/Objects/Door_Open.json", "resources/Sounds/Objects/door_open.ogg",
                              "resources/Sounds/Objects/door_close.ogg", "resources/Sounds/Objects/locked.ogg",
-                             "resources/Sounds/Objects/unlock.ogg"}) {
+                             "resources/Sounds/Objects/unlock.ogg", "resources/Textures/House/Planks_albedo.png",
+                             "resources/Textures/House/Planks_normal.png",
+                             "resources/Textures/House/Planks_roughness.png"}) {
       fs::create_directories((t.dataRoot() / file).parent_path());
       fs::copy_file(fs::path(GRIMHOLD_SOURCE_DIR) / "data" / file, t.dataRoot() / file);
     }

@@ -14,6 +14,7 @@
 #include "platform/data/LevelManager.h"
 #include "platform/data/PreferenceStore.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
@@ -34,6 +35,7 @@ const char* const kTable = "MENU_Music|Музыка|Music\nMENU_Back|Назад|
 struct SettingsLevel {
   explicit SettingsLevel(TestEngine& engine) : t(engine) {
     settings.FPSToggle = &root.addComponent<Toggle>();
+    settings.ShadowsToggle = &t->scene().createObject("ShadowsToggle", &root).addComponent<Toggle>();
     settings.SubtitlesToggle = &t->scene().createObject("SubtitlesToggle", &root).addComponent<Toggle>();
     settings.Gamma = &t->scene().createObject("Brightness", &root).addComponent<Image>();
     settings.GammaSlider = &t->scene().createObject("GammaSlider", &root).addComponent<Slider>();
@@ -86,6 +88,8 @@ TEST(PreferenceKeysTest, TheTableSaysWhatTheCodeWritesAndAssumes) {
        [&](SettingsLevel& l) { return flag(l.settings.SubtitlesObj->activeSelf()); }},
       {"FPS", [](SettingsLevel& l) { l.settings.ActiveFPS(false); },
        [&](SettingsLevel&) { return flag(UiSystem::current().frameRateShown()); }},
+      {"Shadows", [](SettingsLevel& l) { l.settings.ActiveShadows(false); },
+       [&](SettingsLevel& l) { return flag(RenderSettings::current().shadows && l.settings.ShadowsToggle->isOn); }},
       {"Gamma", [](SettingsLevel& l) { l.settings.ChangeGamma(12); },
        [](SettingsLevel& l) { return std::to_string(std::lround(l.settings.Gamma->color.a * 255)); }},
       {"Music", [&](SettingsLevel& l) { music(l).ChangeVolume(0.5f); },
@@ -151,6 +155,8 @@ TEST_F(SettingsTest, AFreshStoreShowsTheFrameRateAndSubtitlesButNoPanelOrOverlay
   t.step();
   EXPECT_TRUE(UiSystem::current().frameRateShown());
   EXPECT_TRUE(settings.FPSToggle->isOn);
+  EXPECT_TRUE(settings.ShadowsToggle->isOn);
+  EXPECT_TRUE(RenderSettings::current().shadows);
   EXPECT_TRUE(settings.SubtitlesToggle->isOn);
   EXPECT_FALSE(settings.SubtitlesObj->activeSelf());
   EXPECT_FLOAT_EQ(settings.Gamma->color.a, 0.0f);

@@ -16,6 +16,7 @@ static const Registration<Light> lightType("Light", [](auto& t) {
   t.field("intensity", &Light::intensity);
   t.field("range", &Light::range);
   t.field("spotAngle", &Light::spotAngle);
+  t.field("shadows", &Light::shadows);
 });
 
 Vec3 Light::direction() const { return transform().forward(); }

@@ -16,6 +16,9 @@ class Light : public Component {
   float intensity = 1;
   float range = 10;      // point and spot lights, metres
   float spotAngle = 30;  // spot lights, full cone angle in degrees
+  // Casts shadows (while the render settings allow them): the moon, the lamp in the player's
+  // room, a flickering bulb. A frame shadows only a few local lights, the nearest ones.
+  bool shadows = false;
 
   // Direction the light shines in (its object's forward axis); directional and spot lights.
   Vec3 direction() const;

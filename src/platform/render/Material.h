@@ -1,4 +1,5 @@
-// How a surface looks: colour, emission and named float properties ("_On" of a heater).
+// How a surface looks: colour, emission, named float properties ("_On" of a heater) and the
+// pictures of its surface (colour, relief, roughness) tiled over boxes by their world size.
 // Shared materials come from a material library; a renderer's own copy is named after its
 // source with " (Instance)" appended, which game code compares against.
 #pragma once
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
 
 namespace platform {
 
@@ -19,6 +21,13 @@ class Material {
   std::string name;
   Color color;
   Color emission{0, 0, 0, 1};
+  // Surface pictures, each optional: colour (sRGB, times `color`), tangent-space normals and
+  // roughness (grey, 0 glossy .. 1 rough, scaling the "_Smoothness" highlight).
+  std::shared_ptr<Sprite> albedoMap;
+  std::shared_ptr<Sprite> normalMap;
+  std::shared_ptr<Sprite> roughnessMap;
+  // Metres of a box's face one picture covers; other shapes stretch it over their own coordinates.
+  float tileSize = 1;
 
   // Shared materials are assets "Library/Path/Material Name" of a MaterialLibrary. The library
   // path this material (or the material it was copied from) was found under.

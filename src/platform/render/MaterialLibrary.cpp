@@ -1,11 +1,13 @@
 #include "platform/render/MaterialLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Engine.h"
 #include "platform/data/AssetReader.h"
 #include "platform/data/Resources.h"
+#include "platform/render/Sprite.h"
 
 namespace platform {
 
@@ -34,6 +36,14 @@ bool readColor(const AssetNode& v, Color& out) {
   return true;
 }
 
+// A surface picture by resource path ("Textures/House/Planks_albedo").
+void readMap(std::shared_ptr<Sprite>& out, const AssetNode& value, const std::string& place, AssetReader& reader) {
+  if (!value.isString()) return reader.fail(place, "expected the resource path of a picture");
+  std::vector<LoadError> errors;
+  out = std::static_pointer_cast<Sprite>(engine().resources().load(typeid(Sprite), value.string(), errors));
+  for (const LoadError& e : errors) reader.fail(place, e.text());
+}
+
 void readMaterial(Material& m, const AssetNode& entry, AssetReader& reader) {
   const std::string where = "materials." + m.name;
   if (!reader.expectObject(entry, where)) return;
@@ -47,8 +57,13 @@ void readMaterial(Material& m, const AssetNode& entry, AssetReader& reader) {
         if (number.isNumber()) m.setFloat(property, number.number());
         else reader.fail(AssetReader::member(place, property), "expected a number");
       });
+    } else if (key == "albedo" || key == "normal" || key == "roughness") {
+      readMap(key == "albedo" ? m.albedoMap : key == "normal" ? m.normalMap : m.roughnessMap, value, place, reader);
+    } else if (key == "tile") {
+      if (value.isNumber() && std::isfinite(value.number()) && value.number() > 0) m.tileSize = static_cast<float>(value.number());
+      else reader.fail(place, "expected the metres one picture covers, above 0");
     } else {
-      reader.fail(place, "unknown key of a material (color, emission, floats)");
+      reader.fail(place, "unknown key of a material (color, emission, floats, albedo, normal, roughness, tile)");
     }
   });
 }

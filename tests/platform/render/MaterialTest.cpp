@@ -95,7 +95,8 @@ TEST_F(MaterialTest, RendererLoadsItsMaterialsFromLevelData) {
 TEST(MaterialLibraryCheck, ReportsEveryMistakeWithItsPlace) {
   TestEngine t;
   t.writeData("resources/Materials/Bad.json", R"({ "kind": "MaterialLibrary", "colour": 1, "materials": {
-      "Bad": { "color": "#12345", "emission": [1, "x", 0], "floats": { "_On": "yes" }, "shine": 1 } } })");
+      "Bad": { "color": "#12345", "emission": [1, "x", 0], "floats": { "_On": "yes" }, "shine": 1,
+               "albedo": "Textures/Missing", "normal": 3, "tile": 0 } } })");
   std::vector<LoadError> errors;
   t->resources().checkAll(errors);
   std::vector<std::string> texts;
@@ -103,10 +104,15 @@ TEST(MaterialLibraryCheck, ReportsEveryMistakeWithItsPlace) {
   const std::string file = (t.dataRoot() / "resources/Materials/Bad.json").string();
   EXPECT_EQ(texts, (std::vector<std::string>{
                        file + ", field \"colour\": unknown key",
+                       file + ", field \"materials.Bad.albedo\": Sprite \"Textures/Missing\": no .png, .jpg or .jpeg file under " +
+                           (t.dataRoot() / "resources").string(),
                        file + ", field \"materials.Bad.color\": expected [r, g, b, a] or \"#RRGGBB\"",
                        file + ", field \"materials.Bad.emission\": expected [r, g, b, a] or \"#RRGGBB\"",
                        file + ", field \"materials.Bad.floats._On\": expected a number",
-                       file + ", field \"materials.Bad.shine\": unknown key of a material (color, emission, floats)"}));
+                       file + ", field \"materials.Bad.normal\": expected the resource path of a picture",
+                       file + ", field \"materials.Bad.shine\": unknown key of a material (color, emission, floats, "
+                              "albedo, normal, roughness, tile)",
+                       file + ", field \"materials.Bad.tile\": expected the metres one picture covers, above 0"}));
   EXPECT_EQ(t->resources().load<Material>("Materials/Bad/Bad"), nullptr);
 }
 

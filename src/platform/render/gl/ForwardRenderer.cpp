@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/ShadowMaps.h"
 #include "platform/render/gl/Texture.h"
 
 namespace platform::gl {
@@ -31,6 +32,12 @@ constexpr float kHighlightLog2Range = 10.0f;
 constexpr float kHighlightStrength = 0.5f;
 // Smallest gap between the cosines of a spot light's inner and outer cones.
 constexpr float kMinConeWidth = 1e-3f;
+// Where the image's tone curve starts to bend highlights down (linear light).
+constexpr float kShoulder = 0.6f;
+// Texture units of a material's pictures.
+constexpr int kColourUnit = 0;
+constexpr int kNormalUnit = 1;
+constexpr int kRoughnessUnit = 2;
 // Shortest linear fog band, so fog that starts where it ends stays a step, not a division by zero.
 constexpr float kMinFogBand = 1e-4f;
 
@@ -46,14 +53,39 @@ layout(location = 7) in vec3 a_normal0;
 layout(location = 8) in vec3 a_normal1;
 layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_viewProjection;
+uniform vec2 u_boxUv;  // x: 1 when a box's faces take pictures by their size in metres; y: pictures per metre
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_tangent;    // world directions of the picture's width and height; zero when unknown
+out vec3 v_bitangent;
 void main() {
-  vec4 world = mat4(a_world0, a_world1, a_world2, a_world3) * vec4(a_position, 1.0);
+  mat4 model = mat4(a_world0, a_world1, a_world2, a_world3);
+  vec4 world = model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
   v_uv = a_uv;
+  v_tangent = vec3(0.0);
+  v_bitangent = vec3(0.0);
+  if (u_boxUv.x > 0.5) {
+    // Each face takes the two axes it spans, in metres, so a long wall repeats its planks.
+    vec3 p = a_position * vec3(length(a_world0.xyz), length(a_world1.xyz), length(a_world2.xyz));
+    vec3 a = abs(a_normal);
+    vec3 t, b;
+    if (a.x > 0.5) {
+      t = vec3(0.0, 0.0, -sign(a_normal.x));
+      b = vec3(0.0, 1.0, 0.0);
+    } else if (a.y > 0.5) {
+      t = vec3(1.0, 0.0, 0.0);
+      b = vec3(0.0, 0.0, -sign(a_normal.y));
+    } else {
+      t = vec3(sign(a_normal.z), 0.0, 0.0);
+      b = vec3(0.0, 1.0, 0.0);
+    }
+    v_uv = vec2(dot(p, t), dot(p, b)) * u_boxUv.y;
+    v_tangent = normalize(mat3(model) * t);
+    v_bitangent = normalize(mat3(model) * b);
+  }
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -64,6 +96,8 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;  // density; linear fog: keep = d * y + z
 uniform float u_exposure;
+uniform vec4 u_look;       // vignette, grain, grain seed, 1 / half the screen's diagonal
+uniform vec2 u_screenCentre;
 vec3 applyFog(vec3 colour, vec3 world) {
 #if FOG_MODE == 0
   return colour;
@@ -79,14 +113,33 @@ vec3 applyFog(vec3 colour, vec3 world) {
   return mix(u_fogColor, colour, keep);
 #endif
 }
+vec3 toScreen(vec3 c) { return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }
 // Linear light out: an sRGB screen encodes it as it stores it; any other screen gets the
 // same curve from here.
 vec4 encode(vec3 linear, float alpha) {
-  vec3 c = clamp(linear * u_exposure, 0.0, 1.0);
+  vec3 c = max(linear * u_exposure, vec3(0.0));
+#if LOOK
+  // A shoulder above SHOULDER: darks and mid-tones stay as lit, a lamp's glare rolls off
+  // towards white instead of clipping.
+  vec3 over = max(c - SHOULDER, vec3(0.0));
+  c = min(c, vec3(SHOULDER)) + over / (1.0 + over / (1.0 - SHOULDER));
+  vec2 fromCentre = (gl_FragCoord.xy - u_screenCentre) * u_look.w;  // 1 at the corners
+  c *= 1.0 - u_look.x * smoothstep(0.2, 1.0, dot(fromCentre, fromCentre));
+  // Grain in proportion to the light, as on film, with a trace of it in the black.
+  vec2 cell = floor(gl_FragCoord.xy) + u_look.z * vec2(97.0, 131.0);
+  float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715)))) - 0.5;
+  c = clamp(c * (1.0 + noise * u_look.y * 4.0) + noise * u_look.y * 0.01, 0.0, 1.0);
 #if SHADER_ENCODES
-  c = mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+  c = toScreen(c);
 #endif
   return vec4(c, alpha);
+#else
+  c = clamp(c, 0.0, 1.0);
+#if SHADER_ENCODES
+  c = toScreen(c);
+#endif
+  return vec4(c, alpha);
+#endif
 }
 )";
 
@@ -95,24 +148,40 @@ const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_tangent;
+in vec3 v_bitangent;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform vec2 u_highlight;  // exponent, strength
 uniform sampler2D u_texture;
+uniform sampler2D u_normalMap;
+uniform sampler2D u_roughnessMap;
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-// Point lights first, then spot lights; the counts are compiled in (see Variant).
+// Point lights first, then spot lights; the counts are compiled in (see Variant). The one
+// shadowed light, when there is one, comes first of its kind.
 uniform vec4 u_lightPosition[MAX_LIGHTS];  // xyz, 1 / range
 uniform vec4 u_lightColor[MAX_LIGHTS];     // rgb * intensity, 1 / (cos inner - cos outer)
 uniform vec4 u_lightSpot[MAX_LIGHTS];      // direction, cos of the outer half angle
+// Shadow maps: the sun's and the spots' project the world with their matrices; a point
+// light's cube compares the depth of the major axis, 0.5 * (x + y / axis) + 0.5.
+uniform sampler2DShadow u_sunShadow;
+uniform mat4 u_sunShadowMatrix;
+uniform sampler2DShadow u_spotShadow;
+uniform mat4 u_spotShadowMatrix;
+uniform samplerCubeShadow u_pointShadow;
+uniform vec2 u_pointShadowDepth;
+uniform vec4 u_shadowTexel;  // sun, spot and cube texel sizes; how far a lookup moves off its surface
 out vec4 o_color;
+
+float g_gloss = 1.0;
 
 // Lambert, plus a highlight on glossy materials only.
 vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance) {
   float ndl = max(dot(n, l), 0.0);
 #if SPECULAR
-  ndl *= 1.0 + pow(max(dot(n, normalize(l + v)), 0.0), u_highlight.x) * u_highlight.y;
+  ndl *= 1.0 + pow(max(dot(n, normalize(l + v)), 0.0), u_highlight.x) * u_highlight.y * g_gloss;
 #endif
   return radiance * ndl;
 }
@@ -127,6 +196,31 @@ float reach(int i, out vec3 l) {
   return left * left;
 }
 
+float cone(int i, vec3 l) {
+  return smoothstep(0.0, 1.0, (dot(-l, u_lightSpot[i].xyz) - u_lightSpot[i].w) * u_lightColor[i].w);
+}
+
+// Two filtered taps a texel and a half apart, each blending four texels: soft edges about two
+// texels wide for the price of two lookups.
+float softShadow(sampler2DShadow map, mat4 project, vec3 world, float texel) {
+  vec4 c = project * vec4(world, 1.0);
+  vec3 p = c.xyz / c.w * 0.5 + 0.5;
+  float lit = texture(map, vec3(p.xy + vec2(-0.75, -0.35) * texel, p.z));
+  lit += texture(map, vec3(p.xy + vec2(0.75, 0.35) * texel, p.z));
+  return lit * 0.5;
+}
+
+float cubeShadow(samplerCubeShadow map, vec3 fromLight, vec2 depth) {
+  vec3 a = abs(fromLight);
+  float axis = max(a.x, max(a.y, a.z));
+  float ref = 0.5 * (depth.x + depth.y / axis) + 0.5;
+  float spread = axis * u_shadowTexel.z;
+  float lit = texture(map, vec4(fromLight + vec3(spread, spread, -spread), ref));
+  lit += texture(map, vec4(fromLight - vec3(spread, spread, -spread), ref));
+  return lit * 0.5;
+}
+
+
 void main() {
 #if TEXTURED
   vec4 texel = texture(u_texture, v_uv);
@@ -136,16 +230,41 @@ void main() {
   vec3 albedo = u_color.rgb * texel.rgb;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
+  // Shadow lookups start a little off the surface, so it does not shadow itself.
+  vec3 lifted = v_world + n * u_shadowTexel.w;
+#if NORMAL_MAPPED
+  vec3 relief = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
+  n = normalize(v_tangent * relief.x + v_bitangent * relief.y + n * relief.z);
+#endif
+#if SPECULAR && ROUGHNESS_MAPPED
+  g_gloss = 1.0 - texture(u_roughnessMap, v_uv).r;
+#endif
   vec3 v = normalize(u_cameraPosition - v_world);
-  vec3 light = u_ambient + shade(n, v, -u_sunDirection, u_sunColor);
+  vec3 sun = shade(n, v, -u_sunDirection, u_sunColor);
+#if SUN_SHADOW
+  sun *= softShadow(u_sunShadow, u_sunShadowMatrix, lifted, u_shadowTexel.x);
+#endif
+  vec3 light = u_ambient + sun;
   vec3 l;
-  for (int i = 0; i < POINT_LIGHTS; ++i) {
+#if SHADOW_POINTS
+  {
+    float fall = reach(0, l) * cubeShadow(u_pointShadow, lifted - u_lightPosition[0].xyz, u_pointShadowDepth);
+    light += shade(n, v, l, u_lightColor[0].rgb * fall);
+  }
+#endif
+  for (int i = SHADOW_POINTS; i < POINT_LIGHTS; ++i) {
     float fall = reach(i, l);
     light += shade(n, v, l, u_lightColor[i].rgb * fall);
   }
-  for (int i = POINT_LIGHTS; i < POINT_LIGHTS + SPOT_LIGHTS; ++i) {
-    float fall = reach(i, l);
-    fall *= smoothstep(0.0, 1.0, (dot(-l, u_lightSpot[i].xyz) - u_lightSpot[i].w) * u_lightColor[i].w);
+#if SHADOW_SPOTS
+  {
+    float fall = reach(POINT_LIGHTS, l) * cone(POINT_LIGHTS, l);
+    fall *= softShadow(u_spotShadow, u_spotShadowMatrix, lifted, u_shadowTexel.y);
+    light += shade(n, v, l, u_lightColor[POINT_LIGHTS].rgb * fall);
+  }
+#endif
+  for (int i = POINT_LIGHTS + SHADOW_SPOTS; i < POINT_LIGHTS + SPOT_LIGHTS; ++i) {
+    float fall = reach(i, l) * cone(i, l);
     light += shade(n, v, l, u_lightColor[i].rgb * fall);
   }
   vec3 colour = albedo * light + u_emission;
@@ -191,22 +310,38 @@ enum class Pass { Lit, Unlit };
 struct Variant {
   FogMode fog = FogMode::Off;
   bool shaderEncodes = false;
+  bool look = false;
   int pointLights = 0;
   int spotLights = 0;
+  bool sunShadow = false;
+  int shadowPoints = 0;
+  int shadowSpots = 0;
   bool textured = false;
+  bool normalMapped = false;
+  bool roughnessMapped = false;
   bool specular = false;
 
-  auto key() const { return std::make_tuple(fog, shaderEncodes, pointLights, spotLights, textured, specular); }
+  auto key() const {
+    return std::make_tuple(fog, shaderEncodes, look, pointLights, spotLights, sunShadow, shadowPoints, shadowSpots,
+                           textured, normalMapped, roughnessMapped, specular);
+  }
 };
 
 std::string fragmentSource(Pass pass, const Variant& v) {
   std::string s = "#version 330 core\n";
   s += "#define FOG_MODE " + std::to_string(static_cast<int>(v.fog)) + "\n";
   s += "#define SHADER_ENCODES " + std::to_string(v.shaderEncodes ? 1 : 0) + "\n";
+  s += "#define LOOK " + std::to_string(v.look ? 1 : 0) + "\n";
+  s += "#define SHOULDER " + std::to_string(kShoulder) + "\n";
   s += "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n";
+  s += "#define NORMAL_MAPPED " + std::to_string(v.normalMapped ? 1 : 0) + "\n";
+  s += "#define ROUGHNESS_MAPPED " + std::to_string(v.roughnessMapped ? 1 : 0) + "\n";
   s += "#define SPECULAR " + std::to_string(v.specular ? 1 : 0) + "\n";
   s += "#define POINT_LIGHTS " + std::to_string(v.pointLights) + "\n";
   s += "#define SPOT_LIGHTS " + std::to_string(v.spotLights) + "\n";
+  s += "#define SUN_SHADOW " + std::to_string(v.sunShadow ? 1 : 0) + "\n";
+  s += "#define SHADOW_POINTS " + std::to_string(v.shadowPoints) + "\n";
+  s += "#define SHADOW_SPOTS " + std::to_string(v.shadowSpots) + "\n";
   s += "const int MAX_LIGHTS = " + std::to_string(ForwardRenderer::kMaxLights) + ";\n";
   s += kFragmentCommon;
   s += pass == Pass::Lit ? kLitFragment : kUnlitFragment;
@@ -260,12 +395,14 @@ bool normalMatrix(const Mat4& w, float out[9]) {
 
 bool textured(const SurfaceMaterial& m) { return m.texture != nullptr; }
 bool glossy(const SurfaceMaterial& m) { return clamp01(m.smoothness) > 0.0f; }
+bool glows(const SurfaceMaterial& m) { return m.emission.r > 0 || m.emission.g > 0 || m.emission.b > 0; }
 
 // Materials of one shader variant sort together, so the program changes as little as it can.
 auto materialKey(const SurfaceMaterial& m) {
-  return std::make_tuple(textured(m), glossy(m), reinterpret_cast<std::uintptr_t>(m.texture), m.color.r, m.color.g,
-                         m.color.b, m.color.a, m.emission.r, m.emission.g, m.emission.b, m.emissionStrength,
-                         m.smoothness);
+  auto address = [](const Texture* t) { return reinterpret_cast<std::uintptr_t>(t); };
+  return std::make_tuple(textured(m), m.normalMap != nullptr, m.roughnessMap != nullptr, glossy(m), address(m.texture),
+                         address(m.normalMap), address(m.roughnessMap), m.tileSize, m.color.r, m.color.g, m.color.b,
+                         m.color.a, m.emission.r, m.emission.g, m.emission.b, m.emissionStrength, m.smoothness);
 }
 
 // An item to draw and how far it is from the eye.
@@ -280,6 +417,40 @@ struct Batch {
   int count;
   float distance;         // of its first item
 };
+
+// A plane a x + b y + c z + d = 0 with (a, b, c) towards its inside.
+struct Plane {
+  Vec3 normal;
+  float offset;
+};
+
+// The six planes of a projection's view (left, right, bottom, top, near, far), from its rows.
+std::array<Plane, 6> frustumPlanes(const Mat4& m) {
+  auto row = [&](int r) { return std::array<float, 4>{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+  const auto w = row(3);
+  std::array<Plane, 6> out;
+  for (int axis = 0; axis < 3; ++axis) {
+    const auto a = row(axis);
+    for (int side = 0; side < 2; ++side) {
+      const float sign = side == 0 ? 1.0f : -1.0f;
+      out[static_cast<std::size_t>(axis * 2 + side)] = {
+          {w[0] + sign * a[0], w[1] + sign * a[1], w[2] + sign * a[2]}, w[3] + sign * a[3]};
+    }
+  }
+  return out;
+}
+
+bool insideAll(const std::array<Plane, 6>& planes, Vec3 centre, float radius) {
+  return std::all_of(planes.begin(), planes.end(),
+                     [&](const Plane& p) { return dot(p.normal, centre) + p.offset >= -radius * p.normal.length(); });
+}
+
+// The radius of a ball round an item's shape, scaled as it is placed.
+float boundingRadius(const DrawItem& item) {
+  const Vec3 half = item.mesh.size * 0.5f;
+  const float scale = std::max({column(item.world, 0).length(), column(item.world, 1).length(), column(item.world, 2).length()});
+  return half.length() * scale;
+}
 
 // How far the eye is from the box around an item's shape (0 inside it). Opaque surfaces are
 // drawn nearest first, so the depth test spares the shading of the pixels they hide.
@@ -307,12 +478,31 @@ struct UnlitQuad {
 };
 
 struct ChosenLights {
-  std::vector<const LocalLight*> lights;  // point lights first, then spot lights
+  // Point lights first, then spot lights; within each kind the shadowed ones first.
+  std::vector<const LocalLight*> lights;
   int pointLights = 0;
+  int shadowPoints = 0;
+  int shadowSpots = 0;
   int dropped = 0;
 };
 
-ChosenLights chooseLights(const std::vector<LocalLight>& lights, Vec3 camera) {
+// The software rasteriser affords one shadowed local light a frame: of the chosen casters the
+// one nearest the camera (the lamp of the player's room) moves to the front of its kind.
+void chooseShadowed(ChosenLights& out, Vec3 camera) {
+  auto nearer = [&](const LocalLight* a, const LocalLight* b) {
+    return distance(a->position, camera) - a->range < distance(b->position, camera) - b->range;
+  };
+  auto caster = out.lights.end();
+  for (auto it = out.lights.begin(); it != out.lights.end(); ++it)
+    if ((*it)->castsShadow && (caster == out.lights.end() || nearer(*it, *caster))) caster = it;
+  if (caster == out.lights.end()) return;
+  const bool point = (*caster)->kind == LightKind::Point;
+  auto front = point ? out.lights.begin() : out.lights.begin() + out.pointLights;
+  std::rotate(front, caster, caster + 1);
+  (point ? out.shadowPoints : out.shadowSpots) = 1;
+}
+
+ChosenLights chooseLights(const std::vector<LocalLight>& lights, Vec3 camera, bool shadows) {
   ChosenLights out;
   for (const LocalLight& l : lights)
     if (l.intensity > 0 && l.range > kEpsilon && std::isfinite(l.position.x + l.position.y + l.position.z))
@@ -329,6 +519,7 @@ ChosenLights chooseLights(const std::vector<LocalLight>& lights, Vec3 camera) {
   auto spotStart = std::stable_partition(out.lights.begin(), out.lights.end(),
                                          [](const LocalLight* l) { return l->kind == LightKind::Point; });
   out.pointLights = static_cast<int>(spotStart - out.lights.begin());
+  if (shadows) chooseShadowed(out, camera);
   return out;
 }
 
@@ -355,8 +546,12 @@ struct Frame {
   const SceneFrame& scene;
   Mat4 viewProjection;
   ChosenLights lights;
-  Variant variant;  // the fog and the screen
+  Variant variant;  // the fog, the screen, the image's finish and the shadows
+  int width = 0;
+  int height = 0;
 };
+
+bool finishes(const ImageLook& look) { return look.toneMap || look.vignette > 0 || look.grain > 0; }
 
 struct ForwardRenderer::Impl {
   // Compiled on first use, one per pass and variant.
@@ -368,7 +563,11 @@ struct ForwardRenderer::Impl {
   GLuint unlitBuffer = 0;
   std::vector<float> instanceData;
   std::vector<float> unlitData;
-  std::vector<Placed> opaque, blended;
+  std::vector<Placed> opaque, blended, casters;
+  ShadowMaps shadows;
+  GLuint shadowBuffer = 0;
+  std::vector<float> shadowData;
+  std::vector<Batch> shadowRuns;
   std::vector<Batch> batches;
   std::vector<UnlitQuad> quads;
   // The programs already given this frame's camera, fog and lights.
@@ -376,6 +575,7 @@ struct ForwardRenderer::Impl {
 
   Impl() {
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &shadowBuffer);
     glGenVertexArrays(1, &unlitVao);
     glGenBuffers(1, &unlitBuffer);
     glBindVertexArray(unlitVao);
@@ -387,6 +587,7 @@ struct ForwardRenderer::Impl {
   ~Impl() {
     glDeleteBuffers(1, &unlitBuffer);
     glDeleteVertexArrays(1, &unlitVao);
+    glDeleteBuffers(1, &shadowBuffer);
     glDeleteBuffers(1, &instanceBuffer);
   }
 
@@ -403,7 +604,11 @@ struct ForwardRenderer::Impl {
     Variant v = frame.variant;
     v.pointLights = frame.lights.pointLights;
     v.spotLights = static_cast<int>(frame.lights.lights.size()) - frame.lights.pointLights;
+    v.shadowPoints = frame.lights.shadowPoints;
+    v.shadowSpots = frame.lights.shadowSpots;
     v.textured = textured(m);
+    v.normalMapped = m.normalMap != nullptr;
+    v.roughnessMapped = m.roughnessMap != nullptr;
     v.specular = glossy(m);
     return use(Pass::Lit, v, frame);
   }
@@ -414,25 +619,32 @@ struct ForwardRenderer::Impl {
     ShaderProgram& p = program(pass, v);
     p.use();
     if (std::find(prepared.begin(), prepared.end(), &p) == prepared.end()) {
-      setCommonUniforms(p, frame.scene, frame.viewProjection);
+      setCommonUniforms(p, frame);
       if (pass == Pass::Lit) setLightUniforms(p, frame);
       prepared.push_back(&p);
     }
     return p;
   }
 
-  static void setCommonUniforms(ShaderProgram& p, const SceneFrame& f, const Mat4& viewProjection) {
-    p.set("u_viewProjection", viewProjection);
+  static void setCommonUniforms(ShaderProgram& p, const Frame& frame) {
+    const SceneFrame& f = frame.scene;
+    p.set("u_viewProjection", frame.viewProjection);
     p.set("u_cameraPosition", f.camera.position);
     p.set("u_fogColor", toLinear(f.fog.color));
     const float band = std::max(f.fog.end - f.fog.start, kMinFogBand);
     p.set("u_fogParams", Vec3{std::max(f.fog.density, 0.0f), -1.0f / band, f.fog.end / band});
     p.set("u_exposure", std::isfinite(f.exposure) ? std::max(f.exposure, 0.0f) : 1.0f);
-    p.set("u_texture", 0);
+    p.set("u_texture", kColourUnit);
+    p.set("u_normalMap", kNormalUnit);
+    p.set("u_roughnessMap", kRoughnessUnit);
+    const float halfDiagonal = 0.5f * std::hypot(static_cast<float>(frame.width), static_cast<float>(frame.height));
+    p.set("u_look", Color{clamp01(f.look.vignette), clamp01(f.look.grain), f.look.grainSeed, 1.0f / halfDiagonal});
+    p.set("u_screenCentre", Vec2{0.5f * static_cast<float>(frame.width), 0.5f * static_cast<float>(frame.height)});
   }
 
-  static void setLightUniforms(ShaderProgram& p, const Frame& frame) {
+  void setLightUniforms(ShaderProgram& p, const Frame& frame) {
     const SceneFrame& f = frame.scene;
+    shadows.bind(p);
     p.set("u_ambient", toLinear(f.ambient));
     const bool sunOn = f.sun.enabled && f.sun.direction.lengthSquared() > kEpsilon;
     p.set("u_sunDirection", sunOn ? f.sun.direction.normalized() : Vec3::up());
@@ -478,7 +690,11 @@ struct ForwardRenderer::Impl {
       const float smoothness = clamp01(m.smoothness);
       p.set("u_highlight", Vec2{std::exp2(kHighlightLog2Exponent + kHighlightLog2Range * smoothness),
                                 kHighlightStrength * smoothness});
-      if (textured(m)) m.texture->bind(0);
+      const bool boxUv = m.tileSize > 0 && b.first->mesh.kind == PrimitiveKind::Box;
+      p.set("u_boxUv", Vec2{boxUv ? 1.0f : 0.0f, boxUv ? 1.0f / m.tileSize : 1.0f});
+      if (textured(m)) m.texture->bind(kColourUnit);
+      if (m.normalMap) m.normalMap->bind(kNormalUnit);
+      if (m.roughnessMap) m.roughnessMap->bind(kRoughnessUnit);
       meshes.get(b.first->mesh).drawInstances(instanceBuffer, b.firstInstance, b.count);
       ++stats.drawCalls;
       stats.itemsDrawn += b.count;
@@ -508,6 +724,8 @@ struct ForwardRenderer::Impl {
     const std::size_t opaqueBatches = batches.size();
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
     appendBatches(blended);
+    const std::size_t drawnBatches = batches.size();
+    if (frame.variant.sunShadow || frame.lights.shadowPoints + frame.lights.shadowSpots > 0) drawShadows(frame, stats);
     if (batches.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -518,8 +736,54 @@ struct ForwardRenderer::Impl {
     drawBatches(frame, 0, opaqueBatches, stats);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawBatches(frame, opaqueBatches, batches.size(), stats);
+    drawBatches(frame, opaqueBatches, drawnBatches, stats);
     glDepthMask(GL_TRUE);
+  }
+
+  // Opaque surfaces cast shadows, except glowing ones: a bulb sits round its own light.
+  void collectCasters() {
+    casters.clear();
+    for (const Placed& p : opaque)
+      if (!glows(p.item->material)) casters.push_back(p);
+    std::sort(casters.begin(), casters.end(), [](const Placed& a, const Placed& b) { return a.item->mesh < b.item->mesh; });
+  }
+
+  // Each map draws only the casters inside its view, each run of one shape in one call.
+  void drawCasters(const Mat4& lightProjection, RenderStats& stats) {
+    const std::array<Plane, 6> planes = frustumPlanes(lightProjection);
+    shadowData.clear();
+    shadowRuns.clear();
+    for (const Placed& p : casters) {
+      if (!insideAll(planes, translation(p.item->world), boundingRadius(*p.item))) continue;
+      float normal[9];
+      if (!normalMatrix(p.item->world, normal)) continue;
+      const std::size_t instance = shadowData.size() / GpuMesh::kInstanceFloats;
+      shadowData.insert(shadowData.end(), std::begin(p.item->world.m), std::end(p.item->world.m));
+      shadowData.insert(shadowData.end(), normal, normal + 9);
+      if (!shadowRuns.empty() && shadowRuns.back().first->mesh == p.item->mesh) ++shadowRuns.back().count;
+      else shadowRuns.push_back({p.item, instance, 1, 0});
+    }
+    if (shadowRuns.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowData.size() * sizeof(float)), shadowData.data(),
+                 GL_STREAM_DRAW);
+    for (const Batch& run : shadowRuns) {
+      meshes.get(run.first->mesh).drawInstances(shadowBuffer, run.firstInstance, run.count);
+      ++stats.drawCalls;
+      ++stats.shadowDrawCalls;
+    }
+  }
+
+  void drawShadows(const Frame& frame, RenderStats& stats) {
+    ShadowPlan plan;
+    plan.camera = frame.scene.camera.position;
+    if (frame.variant.sunShadow) plan.sun = &frame.scene.sun;
+    const auto& lights = frame.lights.lights;
+    if (frame.lights.shadowPoints) plan.local = lights.front();
+    if (frame.lights.shadowSpots) plan.local = lights[static_cast<std::size_t>(frame.lights.pointLights)];
+    collectCasters();
+    shadows.render(plan, [&](ShaderProgram&, const Mat4& lightProjection) { drawCasters(lightProjection, stats); });
+    glViewport(0, 0, frame.width, frame.height);
   }
 
   static void addLineQuads(const LineStrip& line, Vec3 eye, std::vector<UnlitQuad>& quads) {
@@ -630,8 +894,13 @@ RenderStats ForwardRenderer::render(const SceneFrame& scene, int width, int heig
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const bool screenEncodes = screenStoresSrgb();
+  Variant variant;
+  variant.fog = scene.fog.mode;
+  variant.shaderEncodes = !screenEncodes;
+  variant.look = finishes(scene.look);
+  variant.sunShadow = scene.shadows && scene.sun.enabled && scene.sun.castsShadow && scene.sun.intensity > 0;
   const Frame frame{scene, scene.camera.projection * scene.camera.view,
-                    chooseLights(scene.lights, scene.camera.position), Variant{scene.fog.mode, !screenEncodes}};
+                    chooseLights(scene.lights, scene.camera.position, scene.shadows), variant, width, height};
   stats.lightsUsed = static_cast<int>(frame.lights.lights.size());
   stats.lightsDropped = frame.lights.dropped;
   if (screenEncodes) glEnable(GL_FRAMEBUFFER_SRGB);

@@ -20,7 +20,10 @@ struct SurfaceMaterial {
   Color emission{0, 0, 0, 1};     // glows without light; alpha is ignored
   float emissionStrength = 1.0f;
   float smoothness = 0.0f;        // 0 matte (no highlight is computed) .. 1 glossy highlights
-  const Texture* texture = nullptr;
+  const Texture* texture = nullptr;       // colour picture, sRGB
+  const Texture* normalMap = nullptr;     // tangent-space relief
+  const Texture* roughnessMap = nullptr;  // grey: scales the highlight down where rough
+  float tileSize = 0;                     // metres one picture covers on a box's face; 0: its own coordinates
 
   bool operator==(const SurfaceMaterial&) const = default;
   bool transparent() const { return color.a < 1.0f; }
@@ -43,6 +46,7 @@ struct LocalLight {
   float range = 10.0f;               // no light reaches past it
   float spotAngle = 30.0f;           // full cone, degrees
   float innerSpotAngle = 20.0f;      // full brightness inside it
+  bool castsShadow = false;
 };
 
 struct DirectionalLight {
@@ -50,6 +54,15 @@ struct DirectionalLight {
   Vec3 direction{0, -1, 0};          // where the light travels
   Color color{1, 1, 1, 1};
   float intensity = 1.0f;
+  bool castsShadow = false;
+};
+
+// How the lit image is finished for the screen. All off keeps every colour exactly as lit.
+struct ImageLook {
+  bool toneMap = false;              // a filmic curve: bright lamps roll off instead of clipping
+  float vignette = 0.0f;             // darkening towards the corners, 0..1
+  float grain = 0.0f;                // film grain, 0..1 of a step of light
+  float grainSeed = 0.0f;            // moves the grain from frame to frame
 };
 
 enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
@@ -92,6 +105,8 @@ struct SceneFrame {
   CameraView camera;
   Color ambient = kDimAmbient;
   float exposure = 1.0f;
+  ImageLook look;
+  bool shadows = false;              // lights marked as casters cast them
   DirectionalLight sun;
   std::vector<LocalLight> lights;
   FogSettings fog;
@@ -101,7 +116,8 @@ struct SceneFrame {
 };
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;                 // the shadow maps' included
+  int shadowDrawCalls = 0;
   int itemsDrawn = 0;
   int lightsUsed = 0;
   int lightsDropped = 0;             // beyond what one frame can light with

@@ -1,9 +1,12 @@
 #include "platform/render/gl/SceneRenderer.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SteppedPoses.h"
 #include "platform/render/MeshShape.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 
@@ -26,12 +29,19 @@ void eachShown(RenderWorld& world, F&& fn) {
 // Bodies moved by physics steps, and what they carry, are drawn between their last two steps.
 DrawOffset drawOffset(const Component& c) { return engine().steppedPoses().offset(c.transform()); }
 
-SurfaceMaterial surfaceOf(const Material& m) {
+// The golden ratio's fraction: successive frames' grain seeds spread evenly over 0..1.
+constexpr double kSeedStep = 0.6180339887498949;
+
+SurfaceMaterial surfaceOf(const Material& m, SpriteTextures& textures) {
   SurfaceMaterial s;
   s.color = m.color;
   s.emission = m.emission;
   s.emissionStrength = m.getFloat(kGlowSwitch, 1.0f);
   s.smoothness = m.getFloat(kSmoothness, s.smoothness);
+  s.texture = textures.get(m.albedoMap, TextureFormat::SurfaceColour);
+  s.normalMap = textures.get(m.normalMap, TextureFormat::SurfaceData);
+  s.roughnessMap = textures.get(m.roughnessMap, TextureFormat::SurfaceData);
+  if (s.texture || s.normalMap || s.roughnessMap) s.tileSize = m.tileSize;
   return s;
 }
 
@@ -45,20 +55,20 @@ CameraView cameraView(const Camera& camera) {
   return view;
 }
 
-void addMeshes(SceneFrame& frame, RenderWorld& renderWorld) {
+void addMeshes(SceneFrame& frame, RenderWorld& renderWorld, SpriteTextures& textures) {
   eachShown<Renderer>(renderWorld, [&](const Renderer* r) {
     const MeshShape* shape = r->object().getComponent<MeshShape>();
     if (!shape) return;
     const Mat4 world = drawOffset(*r).matrix(r->worldMatrix());
     for (const std::shared_ptr<Material>& m : r->materials)
-      if (m) frame.items.push_back({{shape->shape, shape->size}, world, surfaceOf(*m)});
+      if (m) frame.items.push_back({{shape->shape, shape->size}, world, surfaceOf(*m, textures)});
   });
 }
 
 void addLights(SceneFrame& frame, RenderWorld& world) {
   eachShown<Light>(world, [&](const Light* l) {
     if (l->kind == platform::LightKind::Directional) {
-      if (!frame.sun.enabled) frame.sun = {true, l->direction(), l->color, l->intensity};
+      if (!frame.sun.enabled) frame.sun = {true, l->direction(), l->color, l->intensity, l->shadows};
       return;
     }
     const DrawOffset drawn = drawOffset(*l);
@@ -71,6 +81,7 @@ void addLights(SceneFrame& frame, RenderWorld& world) {
     local.range = l->range;
     local.spotAngle = l->spotAngle;
     local.innerSpotAngle = l->spotAngle * SceneRenderer::kSpotInnerShare;
+    local.castsShadow = l->shadows;
     frame.lights.push_back(local);
   });
 }
@@ -82,6 +93,16 @@ void addFog(SceneFrame& frame) {
   frame.fog.color = fog->color;
   frame.fog.start = fog->start;
   frame.fog.end = fog->end;
+}
+
+void addLook(SceneFrame& frame) {
+  const RenderSettings& settings = RenderSettings::current();
+  frame.shadows = settings.shadows;
+  frame.look.toneMap = settings.toneMap;
+  frame.look.vignette = settings.vignette;
+  frame.look.grain = settings.grain;
+  const double seed = static_cast<double>(engine().clock().frameCount()) * kSeedStep;
+  frame.look.grainSeed = static_cast<float>(seed - std::floor(seed));
 }
 
 void addLines(SceneFrame& frame, RenderWorld& world) {
@@ -112,9 +133,10 @@ SceneFrame SceneRenderer::collect() {
   // A main camera is listed in the render world, so it exists.
   RenderWorld& world = *RenderWorld::find();
   frame.camera = cameraView(*camera);
-  addMeshes(frame, world);
+  addMeshes(frame, world, m_sprites);
   addLights(frame, world);
   addFog(frame);
+  addLook(frame);
   addLines(frame, world);
   addSprites(frame, world, m_sprites);
   return frame;

@@ -24,12 +24,16 @@ std::vector<std::uint8_t> flipRows(const std::uint8_t* pixels, int width, int he
 
 GLint storedFormat(TextureFormat f) {
   switch (f) {
-    case TextureFormat::Srgb: return GL_SRGB8_ALPHA8;
-    case TextureFormat::Rgba: return GL_RGBA8;
+    case TextureFormat::Srgb:
+    case TextureFormat::SurfaceColour: return GL_SRGB8_ALPHA8;
+    case TextureFormat::Rgba:
+    case TextureFormat::SurfaceData: return GL_RGBA8;
     case TextureFormat::Coverage: break;
   }
   return GL_R8;
 }
+
+bool tiles(TextureFormat f) { return f == TextureFormat::SurfaceColour || f == TextureFormat::SurfaceData; }
 
 }  // namespace
 
@@ -40,10 +44,12 @@ Texture::Texture(int width, int height, TextureFormat format, const std::uint8_t
                                 std::to_string(height));
   glGenTextures(1, &m_id);
   glBindTexture(GL_TEXTURE_2D, m_id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  // Surface pictures repeat over walls and floors and shrink with distance without shimmering.
+  const GLint wrap = tiles(format) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiles(format) ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   upload(pixels, true);
 }
 
@@ -60,6 +66,7 @@ void Texture::upload(const std::uint8_t* pixels, bool allocate) {
     glTexImage2D(GL_TEXTURE_2D, 0, storedFormat(m_format), m_width, m_height, 0, layout, GL_UNSIGNED_BYTE, rows.data());
   else
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, layout, GL_UNSIGNED_BYTE, rows.data());
+  if (tiles(m_format)) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void Texture::update(const std::uint8_t* pixels) {

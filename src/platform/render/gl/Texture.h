@@ -9,9 +9,11 @@
 namespace platform::gl {
 
 enum class TextureFormat {
-  Srgb,     // a colour image in sRGB, sampled as linear light (the lit level)
-  Rgba,     // a colour image sampled as stored (the interface, which blends screen values)
-  Coverage  // one channel
+  Srgb,           // a colour image in sRGB, sampled as linear light (the lit level)
+  Rgba,           // a colour image sampled as stored (the interface, which blends screen values)
+  Coverage,       // one channel
+  SurfaceColour,  // a material's colour picture: sRGB, repeated and filtered over its distance
+  SurfaceData     // a material's normal or roughness picture: as stored, repeated and filtered
 };
 
 class Texture {

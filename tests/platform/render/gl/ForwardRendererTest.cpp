@@ -243,6 +243,97 @@ TEST_F(ForwardRendererTest, TexturesShowTheirColoursAsStored) {
   }
 }
 
+// A box's faces take their pictures by their size in metres: a 4 m wall repeats a 1 m picture
+// four times instead of stretching it, on its front and on its top alike.
+TEST_F(ForwardRendererTest, BoxesRepeatTheirPicturesByWorldSize) {
+  const std::uint8_t halves[] = {20, 20, 20, 255, 220, 220, 220, 255};  // dark left, light right
+  Texture texture(2, 1, TextureFormat::SurfaceColour, halves);
+  SceneFrame f;
+  f.camera = lookAt({0, 3, -6}, {0, 0, 0});
+  f.ambient = {1, 1, 1, 1};
+  f.items = {box({0, 0, 0}, {4, 1, 1}, {1, 1, 1, 1})};
+  f.items[0].material.texture = &texture;
+  f.items[0].material.tileSize = 1;
+  renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  for (float y : {0.0f, 0.5f}) {        // the front face, then the top
+    const float z = y > 0 ? 0 : -0.5f;
+    for (float metre : {-2.0f, -1.0f, 0.0f, 1.0f}) {
+      const int first = brightness(pixelAt(shot, f, {metre + 0.2f, y, z}));
+      const int second = brightness(pixelAt(shot, f, {metre + 0.8f, y, z}));
+      EXPECT_GT(std::abs(first - second), 200) << "metre " << metre << " at height " << y;
+    }
+  }
+  // Without a tile size the picture spans the face once, as it always did.
+  f.items[0].material.tileSize = 0;
+  renderer.render(f, kWidth, kHeight);
+  shot = capture();
+  EXPECT_LT(std::abs(brightness(pixelAt(shot, f, {-1.8f, 0, -0.5f})) - brightness(pixelAt(shot, f, {-1.2f, 0, -0.5f}))), 30);
+}
+
+// A normal picture tilts the surface's light: a relief leaning towards the light is brighter
+// than the flat face, one leaning away darker.
+TEST_F(ForwardRendererTest, NormalPicturesTiltTheLight) {
+  SceneFrame f;
+  f.camera = lookAt({0, 0, -5}, {0, 0, 0});
+  f.ambient = {0, 0, 0, 1};
+  f.sun = {true, Vec3{-1, 0, 1}.normalized(), {1, 1, 1, 1}, 1};  // from the front right
+  f.items = {box({0, 0, 0}, {2, 2, 1}, Color::bytes(150, 150, 150))};
+  f.items[0].material.tileSize = 1;
+  renderer.render(f, kWidth, kHeight);
+  const int flat = brightness(pixelAt(capture(), f, {0.3f, 0.3f, -0.5f}));
+  struct Case {
+    std::uint8_t x;  // the relief's lean along the picture's width (the face's u runs to -x here)
+    bool brighter;
+  };
+  for (const Case c : {Case{40, true}, Case{215, false}}) {
+    const std::uint8_t relief[] = {c.x, 128, 230, 255};
+    Texture normals(1, 1, TextureFormat::SurfaceData, relief);
+    f.items[0].material.normalMap = &normals;
+    renderer.render(f, kWidth, kHeight);
+    const int tilted = brightness(pixelAt(capture(), f, {0.3f, 0.3f, -0.5f}));
+    if (c.brighter) EXPECT_GT(tilted, flat + 30) << static_cast<int>(c.x);
+    else EXPECT_LT(tilted, flat - 30) << static_cast<int>(c.x);
+  }
+}
+
+// The finished image: a glaring lamp rolls off below white instead of clipping, the corners
+// fall darker than the middle, and grain stirs a flat surface from pixel to pixel.
+TEST_F(ForwardRendererTest, TheImageLookShouldersVignettesAndGrains) {
+  SceneFrame f;
+  f.camera = lookAt({0, 0, -3}, {0, 0, 0});
+  f.items = {box({0, 0, 0}, {20, 20, 1}, {1, 1, 1, 1})};
+  f.ambient = Color{0.5f, 0.5f, 0.5f, 1};
+  renderer.render(f, kWidth, kHeight);
+  const int plain = brightness(screenPixel(capture(), kWidth / 2, kHeight / 2));
+  f.look = {true, 0.5f, 0.0f, 0.0f};
+  renderer.render(f, kWidth, kHeight);
+  Picture shot = capture();
+  const int middle = brightness(screenPixel(shot, kWidth / 2, kHeight / 2));
+  const int corner = brightness(screenPixel(shot, 2, 2));
+  EXPECT_NEAR(middle, plain, 3);  // below the shoulder nothing changes
+  EXPECT_LT(corner, middle - 100);
+  f.ambient = Color{1, 1, 1, 1};
+  f.exposure = 4;
+  renderer.render(f, kWidth, kHeight);
+  const int glare = brightness(screenPixel(capture(), kWidth / 2, kHeight / 2));
+  EXPECT_LT(glare, 3 * 255 - 6);
+  EXPECT_GT(glare, 3 * 235);
+  f.exposure = 1;
+  f.ambient = Color{0.5f, 0.5f, 0.5f, 1};
+  f.look = {false, 0.0f, 0.3f, 0.25f};
+  renderer.render(f, kWidth, kHeight);
+  shot = capture();
+  int most = 0, least = 3 * 255;
+  for (int x = 100; x < 140; ++x) {
+    const int b = brightness(screenPixel(shot, x, kHeight / 2));
+    most = std::max(most, b);
+    least = std::min(least, b);
+  }
+  EXPECT_GT(most - least, 30);
+  EXPECT_LT(most - least, 3 * 120);
+}
+
 // Only a material with smoothness shows a highlight; a matte one is Lambert alone.
 TEST_F(ForwardRendererTest, HighlightsOnlyGlossyMaterials) {
   SceneFrame f;

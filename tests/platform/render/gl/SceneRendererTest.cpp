@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshShape.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -126,6 +127,7 @@ TEST_F(SceneRendererTest, LightsFogLinesAndSpritesComeFromTheirComponents) {
   light(LightKind::Directional, {}).intensity = 0.3f;
   Light& bulb = light(LightKind::Point, {1, 2, 3});
   bulb.range = 4;
+  bulb.shadows = true;
   Light& torch = light(LightKind::Spot, {0, 1, 0});
   torch.spotAngle = 40;
   torch.transform().setRotation(Quat::euler(90, 0, 0));  // pointing down
@@ -151,6 +153,8 @@ TEST_F(SceneRendererTest, LightsFogLinesAndSpritesComeFromTheirComponents) {
   EXPECT_EQ(f.lights[0].kind, gl::LightKind::Point);
   EXPECT_EQ(f.lights[0].position, (Vec3{1, 2, 3}));
   EXPECT_EQ(f.lights[0].range, 4.0f);
+  EXPECT_TRUE(f.lights[0].castsShadow);
+  EXPECT_FALSE(f.lights[1].castsShadow);
   EXPECT_EQ(f.lights[1].kind, gl::LightKind::Spot);
   EXPECT_NEAR(f.lights[1].direction.y, -1.0f, 1e-5f);
   EXPECT_FLOAT_EQ(f.lights[1].innerSpotAngle, 40 * SceneRenderer::kSpotInnerShare);
@@ -164,6 +168,16 @@ TEST_F(SceneRendererTest, LightsFogLinesAndSpritesComeFromTheirComponents) {
 
   fog.on = false;
   EXPECT_EQ(renderer.collect().fog.mode, gl::FogMode::Off);
+
+  // The machine's settings: shadows, and the image's finish.
+  EXPECT_TRUE(f.shadows);
+  EXPECT_TRUE(f.look.toneMap);
+  EXPECT_FLOAT_EQ(f.look.vignette, RenderSettings::kVignette);
+  RenderSettings::current().shadows = false;
+  RenderSettings::current().grain = 0;
+  const SceneFrame slow = renderer.collect();
+  EXPECT_FALSE(slow.shadows);
+  EXPECT_EQ(slow.look.grain, 0.0f);
 }
 
 TEST_F(SceneRendererTest, DrawsWhatTheMainCameraSees) {
@@ -171,7 +185,7 @@ TEST_F(SceneRendererTest, DrawsWhatTheMainCameraSees) {
   renderer.draw(kWidth, kHeight);
   gl::Picture shot = capture();
   auto centre = screenPixel(shot, kWidth / 2, kHeight / 2);
-  EXPECT_GT(centre[1], 240);
+  EXPECT_GT(centre[1], 200);  // the tone curve rolls a full glow off a little below white
   EXPECT_LT(centre[0], 16);
   EXPECT_EQ(screenPixel(shot, 5, 5), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
   // Turned away, the camera sees only its background.

@@ -1,0 +1,121 @@
+#include "platform/render/gl/ShadowMaps.h"
+
+#include <GL/glew.h>
+
+#include "platform/render/gl/ForwardRenderer.h"
+#include "platform/render/gl/OffscreenGl.h"
+
+using namespace platform;
+using namespace platform::gl;
+
+namespace {
+
+class ShadowMapsTest : public testing_support::OffscreenGl {
+ protected:
+  ForwardRenderer renderer;
+
+  // A floor seen from above with a crate standing on it; the light is set by each case.
+  SceneFrame crateOnTheFloor() {
+    SceneFrame f;
+    f.camera = lookAt({0, 9, -0.01f}, {0, 0, 0});
+    f.ambient = {0, 0, 0, 1};
+    f.shadows = true;
+    f.items = {box({0, -0.5f, 0}, {12, 1, 12}, Color::bytes(160, 160, 160)),
+               box({0, 0.5f, 0}, {1, 1, 1}, Color::bytes(160, 160, 160))};
+    return f;
+  }
+
+  int brightnessAt(const SceneFrame& f, Vec3 world) {
+    const Vec2 p = project(f.camera, world);
+    const auto px = capture().pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    return px[0] + px[1] + px[2];
+  }
+};
+
+// Every kind of caster darkens the floor behind the crate and leaves the floor beside it lit;
+// the same light unmarked, or with shadows switched off for the frame, shadows nothing.
+TEST_F(ShadowMapsTest, EachKindOfLightShadowsTheFloorBehindTheCrate) {
+  LocalLight point;
+  point.kind = LightKind::Point;
+  point.position = {-2.5f, 2, 0};
+  point.range = 12;
+  point.intensity = 2;
+  LocalLight spot = point;
+  spot.kind = LightKind::Spot;
+  spot.direction = Vec3{2.5f, -2, 0}.normalized();
+  spot.spotAngle = 90;
+  spot.innerSpotAngle = 80;
+  DirectionalLight sun{true, Vec3{1, -1, 0}.normalized(), {1, 1, 1, 1}, 1.5f, true};
+  struct Case {
+    const char* what;
+    const LocalLight* local;
+    bool sun;
+    Vec3 behind;  // in the crate's shadow
+    Vec3 beside;  // as far from the light, in the open
+  };
+  const Case cases[] = {
+      {"point", &point, false, {1.2f, 0, 0}, {0.2f, 0, 1.6f}},
+      {"spot", &spot, false, {1.2f, 0, 0}, {0.2f, 0, 1.6f}},
+      {"sun", nullptr, true, {1.0f, 0, 0}, {1.0f, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    for (bool marked : {true, false})
+      for (bool on : {true, false}) {
+        SceneFrame f = crateOnTheFloor();
+        f.shadows = on;
+        if (c.local) {
+          f.lights = {*c.local};
+          f.lights[0].castsShadow = marked;
+        } else {
+          f.sun = sun;
+          f.sun.castsShadow = marked;
+        }
+        const RenderStats stats = renderer.render(f, kWidth, kHeight);
+        const int behind = brightnessAt(f, c.behind), beside = brightnessAt(f, c.beside);
+        EXPECT_GT(beside, 120) << c.what;
+        if (marked && on) {
+          EXPECT_LT(behind, beside / 3) << c.what;
+          EXPECT_GT(stats.shadowDrawCalls, 0) << c.what;
+        } else {
+          EXPECT_GT(behind, beside * 2 / 3) << c.what << (marked ? ", shadows off" : ", not a caster");
+          EXPECT_EQ(stats.shadowDrawCalls, 0) << c.what;
+        }
+      }
+  }
+}
+
+// A point light's cube covers every side: crates to its north, south, east and west each
+// throw their shadow away from it onto the floor below it.
+TEST_F(ShadowMapsTest, APointLightShadowsInEveryDirection) {
+  SceneFrame f = crateOnTheFloor();
+  f.items.resize(1);
+  const Vec3 sides[] = {{2, 0, 0}, {-2, 0, 0}, {0, 0, 2}, {0, 0, -2}};
+  for (Vec3 s : sides) f.items.push_back(box(s + Vec3{0, 0.5f, 0}, {0.6f, 1, 0.6f}, Color::bytes(160, 160, 160)));
+  LocalLight lamp;
+  lamp.position = {0, 1.2f, 0};
+  lamp.range = 12;
+  lamp.intensity = 2;
+  lamp.castsShadow = true;
+  f.lights = {lamp};
+  renderer.render(f, kWidth, kHeight);
+  for (Vec3 s : sides) {
+    const Vec3 behind = s * 1.6f, beside = s * 1.3f + Vec3{s.z, 0, s.x};
+    EXPECT_LT(brightnessAt(f, behind), brightnessAt(f, beside) / 3) << s.x << "," << s.z;
+  }
+}
+
+// Glowing surfaces cast no shadow: the bulb round a lamp must not black out its room.
+TEST_F(ShadowMapsTest, AGlowingBulbRoundItsLightCastsNoShadow) {
+  SceneFrame f = crateOnTheFloor();
+  LocalLight lamp;
+  lamp.position = {-2.5f, 2, 0};
+  lamp.range = 12;
+  lamp.intensity = 2;
+  lamp.castsShadow = true;
+  f.lights = {lamp};
+  f.items.push_back(box(lamp.position, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1}, {1, 0.8f, 0.5f, 1}));
+  renderer.render(f, kWidth, kHeight);
+  EXPECT_GT(brightnessAt(f, {0.2f, 0, 1.6f}), 120);
+}
+
+}  // namespace
