@@ -52,6 +52,28 @@ std::optional<json> first(const std::vector<json>& frames, Pred&& pred) {
 }
 
 float at(const json& f, const char* tag, int axis) { return f[tag].at(0).at(axis).get<float>(); }
+bool flag(const json& f, const char* group, const char* name) { return f[group][name].get<bool>(); }
+bool sounds(const json& f, const std::string& clip) {
+  for (const auto& s : f["sounds"])
+    if (s == clip) return true;
+  return false;
+}
+
+// A beating survived: the beating, the first blood overlay, one respawn and him back at his place.
+void expectBeatingSurvived(const std::vector<json>& frames) {
+  auto beaten = first(frames, [](const json& f) { return f["maniac"]["state"] == "Beating"; });
+  ASSERT_TRUE(beaten) << "he should have beaten the player";
+  EXPECT_TRUE(flag(*beaten, "player", "disabled"));
+  auto awake = first(frames, [](const json& f) { return f["player"]["respawns"] == 1 && !flag(f, "player", "disabled"); });
+  ASSERT_TRUE(awake) << "the player should have woken up";
+  EXPECT_EQ((*awake)["player"]["bloodOverlay"], 0);
+  EXPECT_EQ((*awake)["player"]["BloodCounter"], 1);
+  EXPECT_NEAR(at(*awake, "Maniac", 1), kStartY, 0.05f);
+  for (const json& f : frames) {
+    EXPECT_NE(f["maniac"]["state"], "Maniac_Kill") << "at " << f["time"];
+    EXPECT_FALSE(flag(f, "windows", "lose"));
+  }
+}
 
 // The generator lays the mill out one of two ways; each seed below gives one, and every layout
 // holds one beam, one diary and one trap with its rope, and draws a fresh three-digit safe code
@@ -98,6 +120,62 @@ TEST(LevelCBot, HiddenUnderTheStairsThePlayerOutlastsHisSearchAndHeGoesBackDown)
   EXPECT_NEAR(at(last, "Maniac", 0), kStartX, 0.05f);
   EXPECT_NEAR(at(last, "Maniac", 1), kStartY, 0.05f);
   EXPECT_NEAR(at(last, "Maniac", 2), kStartZ, 0.05f);
+}
+
+TEST(LevelCBot, InTheOpenWhenTheAlertEndsThePlayerIsChasedFromTheCellarKilledAndLoses) {
+  auto frames = runBot("level_c_caught.txt", 2500, 1);
+  ASSERT_GT(frames.size(), 2400u);
+  expectNoErrors(frames);
+  auto chase = first(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  ASSERT_TRUE(chase) << "the alert should have ended in a chase";
+  EXPECT_LT(at(*chase, "Maniac", 1), -2.5f) << "he comes from the cellar";
+  auto caught = first(frames, [](const json& f) { return f["maniac"]["state"] == "Maniac_Kill"; });
+  ASSERT_TRUE(caught) << "a chase from an alert ends in a kill";
+  EXPECT_FALSE((*caught)["maniac"]["smoothPunch"].get<bool>());
+  auto lost = first(frames, [](const json& f) { return flag(f, "windows", "lose"); });
+  ASSERT_TRUE(lost);
+  EXPECT_TRUE(flag(frames.back(), "player", "IsDead"));
+}
+
+TEST(LevelCBot, ASearchThatFindsTheBlownOutCandleEndsInABeatingThePlayerSurvives) {
+  auto frames = runBot("level_c_beaten.txt", 3600, 1);
+  ASSERT_GT(frames.size(), 3500u);
+  expectNoErrors(frames);
+  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  ASSERT_TRUE(search);
+  EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Failed");
+  EXPECT_TRUE(first(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Cause_Candle"); }))
+      << "he should have said what gave the player away";
+  expectBeatingSurvived(frames);
+}
+
+TEST(LevelCBot, AChaseDueWhileThePlayerIsUnderTheStairsBecomesHisSearchThereAndABeating) {
+  auto frames = runBot("level_c_searched_under_stairs.txt", 2900, 1);
+  ASSERT_GT(frames.size(), 2800u);
+  expectNoErrors(frames);
+  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  ASSERT_TRUE(search);
+  EXPECT_FALSE(flag(*search, "maniac", "chasing"));
+  EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Searching");
+  EXPECT_TRUE(first(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Searching"); }));
+  expectBeatingSurvived(frames);
+}
+
+TEST(LevelCBot, TheBeamAcrossTheHatchHoldsHimOnHisStairsForItsTimeThenHeBreaksThrough) {
+  auto frames = runBot("level_c_barricade.txt", 3500, 1);
+  ASSERT_GT(frames.size(), 3400u);
+  expectNoErrors(frames);
+  auto stopped = first(frames, [](const json& f) { return flag(f, "maniac", "breakingDoor"); });
+  ASSERT_TRUE(stopped) << "the barred hatch should have stopped him";
+  EXPECT_FALSE(flag(*stopped, "alert", "running")) << "the noise's approach does not reach the stairs";
+  auto broken = first(frames, [](const json& f) { return sounds(f, "Sounds/Maniac/door_break"); });
+  ASSERT_TRUE(broken);
+  EXPECT_NEAR((*broken)["time"].get<double>() - (*stopped)["time"].get<double>(), 23, 0.2);
+  for (const json& f : frames)
+    if (f["time"] < (*broken)["time"]) EXPECT_LT(at(f, "Maniac", 1), -0.5f) << "at " << f["time"];
+  EXPECT_TRUE(first(frames, [&](const json& f) { return f["time"] > (*stopped)["time"] && sounds(f, "Sounds/Maniac/door_knock"); }));
+  auto chase = first(frames, [&](const json& f) { return f["time"] >= (*broken)["time"] && flag(f, "maniac", "chasing"); });
+  EXPECT_TRUE(chase) << "the hatch falls and he chases";
 }
 
 }  // namespace
