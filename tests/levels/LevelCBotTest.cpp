@@ -2,6 +2,7 @@
 // for the level's layout) and the test reads what happened off the traced game state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -23,7 +24,12 @@ using nlohmann::json;
 // His waiting place at the foot of the cellar stairs, as the level data has it.
 constexpr float kStartX = 3.3f, kStartY = -3.0f, kStartZ = 2.2f;
 
-std::vector<json> runBot(const std::string& script, int frames, int seed) {
+struct BotRun {
+  std::vector<json> frames;
+  json prefs;  // the preference file the run left
+};
+
+BotRun runBotWithPrefs(const std::string& script, int frames, int seed) {
   const testing_support::ScratchFolder folder("level-c-bot");
   const fs::path trace = folder / "trace.jsonl";
   std::string input;
@@ -33,10 +39,16 @@ std::vector<json> runBot(const std::string& script, int frames, int seed) {
                                    " --prefs " + quoted(folder / "prefs.json") + input + " --trace " + quoted(trace),
                                folder);
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  std::vector<json> out;
+  BotRun out;
   std::ifstream in(trace);
-  for (std::string text; std::getline(in, text);) out.push_back(json::parse(text));
+  for (std::string text; std::getline(in, text);) out.frames.push_back(json::parse(text));
+  std::ifstream prefs(folder / "prefs.json");
+  if (prefs) out.prefs = json::parse(prefs, nullptr, false);
   return out;
+}
+
+std::vector<json> runBot(const std::string& script, int frames, int seed) {
+  return runBotWithPrefs(script, frames, seed).frames;
 }
 
 void expectNoErrors(const std::vector<json>& frames) {
@@ -176,6 +188,42 @@ TEST(LevelCBot, TheBeamAcrossTheHatchHoldsHimOnHisStairsForItsTimeThenHeBreaksTh
   EXPECT_TRUE(first(frames, [&](const json& f) { return f["time"] > (*stopped)["time"] && sounds(f, "Sounds/Maniac/door_knock"); }));
   auto chase = first(frames, [&](const json& f) { return f["time"] >= (*broken)["time"] && flag(f, "maniac", "chasing"); });
   EXPECT_TRUE(chase) << "the hatch falls and he chases";
+}
+
+// The way out, once for each layout: the scripts type the code the seed draws.
+TEST(LevelCBot, TheWayOutThroughTheLoftWindowWinsTheLevelAndTheClassicGame) {
+  struct Case {
+    const char* script;
+    int seed;
+    const char* variation;
+    const char* typedCode;
+  };
+  for (const Case& c : {Case{"level_c_win_a.txt", 1, "V_A", "236"}, Case{"level_c_win_b.txt", 2, "V_B", "087"}}) {
+    SCOPED_TRACE(c.script);
+    BotRun run = runBotWithPrefs(c.script, 3000, c.seed);
+    const std::vector<json>& frames = run.frames;
+    ASSERT_GT(frames.size(), 2900u);
+    expectNoErrors(frames);
+    ASSERT_EQ(frames.front()["variations"], json::array({c.variation}));
+    ASSERT_EQ(frames.front()["panels"][0]["code"], c.typedCode) << "the script types another code than the seed draws";
+    // Each item in hand on the way: the safe's handle, the shutter key, the rope.
+    for (int item : {42, 43, 40}) {
+      auto held = first(frames, [&](const json& f) {
+        return std::find(f["items"].begin(), f["items"].end(), item) != f["items"].end();
+      });
+      EXPECT_TRUE(held) << "item " << item;
+    }
+    auto out = first(frames, [](const json& f) { return flag(f, "player", "FinishedGame"); });
+    ASSERT_TRUE(out) << "the player should have reached the river bank";
+    EXPECT_GT(at(*out, "Player", 2), 8.2f) << "outside the mill's north wall";
+    EXPECT_TRUE(flag(*out, "windows", "win"));
+    for (const json& f : frames) {
+      EXPECT_FALSE(flag(f, "alert", "running")) << "at " << f["time"];
+      EXPECT_FALSE(flag(f, "windows", "lose"));
+    }
+    EXPECT_EQ(run.prefs["WinLevelC"], 1);
+    EXPECT_EQ(run.prefs["EndGame"], 1);
+  }
 }
 
 }  // namespace
