@@ -8,6 +8,7 @@
 #include "classic/maniac/Noise.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/data/LevelManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -34,6 +35,28 @@ static nlohmann::json positionsOfTag(platform::Engine& engine, const char* tag) 
     platform::Vec3 p = o->transform().position();
     out.push_back({p.x, p.y, p.z});
   }
+  return out;
+}
+
+// Where the main camera looks: the bots steer by it.
+static nlohmann::json mainCameraForward() {
+  const platform::Camera* camera = platform::Camera::main();
+  if (!camera) return nullptr;
+  platform::Vec3 f = camera->transform().forward();
+  return {f.x, f.y, f.z};
+}
+
+static nlohmann::json cursorState(platform::Engine& engine) {
+  const platform::Input& input = engine.system<platform::Input>();
+  return {{"visible", input.cursorVisible()}, {"locked", input.cursorLocked()}};
+}
+
+// The item number of every cell of the classic inventory, -1 for a free one.
+static nlohmann::json inventoryItems() {
+  const Inventory* inventory = Inventory::instance;
+  if (!inventory) return nullptr;
+  nlohmann::json out = nlohmann::json::array();
+  for (const platform::Ref<ItemCell>& cell : inventory->Cells) out.push_back(cell ? cell->ID() : ItemCell::kNoItem);
   return out;
 }
 
@@ -180,6 +203,9 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["Maniac"] = positionsOfTag(engine, "Maniac");
   line["Max"] = positionsOfTag(engine, "Max");
   line["Camera"] = mainCameraPosition();
+  line["cameraForward"] = mainCameraForward();
+  line["cursor"] = cursorState(engine);
+  line["inventory"] = inventoryItems();
   line["sounds"] = soundingClips(engine);
   line["Buttons"] = reachableButtons(engine);
   line["alert"] = alertState();

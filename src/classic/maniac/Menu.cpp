@@ -51,10 +51,12 @@ bool Menu::escapeBlocked() const {
 }
 
 void Menu::tick(float) {
-  if (!Input::current().keyDown(Key::Escape) || escapeBlocked()) return;
+  if (!Input::current().keyDown(Key::Escape) || m_blockedLastFrame || escapeBlocked()) return;
   if (shown()) CloseMenu();
   else OpenMenu();
 }
+
+void Menu::lateTick(float) { m_blockedLastFrame = escapeBlocked(); }
 
 bool Menu::touchInput() const {
   // The classic body's input where there is one, else the newer levels'.

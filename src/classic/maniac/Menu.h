@@ -44,6 +44,7 @@ class Menu : public platform::Component {
 
   void onCreate() override;
   void tick(float dt) override;
+  void lateTick(float dt) override;
   // A menu that goes with its level while open (restart, quit) gives game time back.
   void onDestroy() override;
 
@@ -57,6 +58,9 @@ class Menu : public platform::Component {
   void showOnly(platform::SceneObject* panel);
 
   bool m_paused = false;  // this menu stopped the game and holds its sounds
+  // A screen showed at the end of the last frame: the Escape that closed it this frame, before
+  // the menu's turn, was the screen's.
+  bool m_blockedLastFrame = false;
   bool m_playerWasDisabled = false;  // before the pause
   std::vector<platform::Ref<Interactive>> m_pausedObjects;
 };

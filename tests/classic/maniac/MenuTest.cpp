@@ -140,11 +140,27 @@ TEST_F(MenuTest, EscapeDoesNothingWhileAPuzzleScreenShows) {
   EXPECT_FALSE(menu.gamePaused());
   EXPECT_FALSE(panelShown(fone));
   keypad.setActive(false);
+  t.step();
   press(Key::Escape);
   EXPECT_TRUE(menu.gamePaused());
   keypad.setActive(true);
   press(Key::Escape);
   EXPECT_TRUE(menu.gamePaused()) << "nor does it close the menu";
+}
+
+TEST_F(MenuTest, TheEscapeThatClosesAPuzzleScreenDoesNotAlsoOpenTheMenu) {
+  SceneObject& keypad = object("Keypad_Screen");
+  menu.BlockEscapeIfActive = {&keypad};
+  t.step();
+  // The screen's own Escape hides it earlier in the frame than the menu's turn.
+  Input::current().feedKey(Key::Escape, true);
+  keypad.setActive(false);
+  t.step();
+  Input::current().feedKey(Key::Escape, false);
+  t.step();
+  EXPECT_FALSE(menu.gamePaused());
+  press(Key::Escape);
+  EXPECT_TRUE(menu.gamePaused()) << "the next Escape is the menu's";
 }
 
 TEST_F(MenuTest, ThePauseIsRefusedWhileThePlayerIsDead) {
