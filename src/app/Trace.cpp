@@ -8,8 +8,8 @@
 #include "classic/maniac/Noise.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/data/LevelManager.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -49,15 +49,6 @@ static nlohmann::json mainCameraForward() {
 static nlohmann::json cursorState(platform::Engine& engine) {
   const platform::Input& input = engine.system<platform::Input>();
   return {{"visible", input.cursorVisible()}, {"locked", input.cursorLocked()}};
-}
-
-// The item number of every cell of the classic inventory, -1 for a free one.
-static nlohmann::json inventoryItems() {
-  const Inventory* inventory = Inventory::instance;
-  if (!inventory) return nullptr;
-  nlohmann::json out = nlohmann::json::array();
-  for (const platform::Ref<ItemCell>& cell : inventory->Cells) out.push_back(cell ? cell->ID() : ItemCell::kNoItem);
-  return out;
 }
 
 static nlohmann::json mainCameraPosition() {
@@ -205,7 +196,6 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["Camera"] = mainCameraPosition();
   line["cameraForward"] = mainCameraForward();
   line["cursor"] = cursorState(engine);
-  line["inventory"] = inventoryItems();
   line["sounds"] = soundingClips(engine);
   line["Buttons"] = reachableButtons(engine);
   line["alert"] = alertState();

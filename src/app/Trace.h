@@ -1,8 +1,7 @@
 // The per-frame trace of a headless run: one JSON line per frame with the frame number,
 // game time, time scale, active level, world positions of the objects tagged "Player" and
 // "Maniac" and "Max", of the main camera (null without one) and the way it looks ("cameraForward"), the
-// mouse cursor (visible, locked), the item number in each cell of the classic inventory
-// ("inventory", -1 for a free cell, null without one), the resource paths of the clips that sound,
+// mouse cursor (visible, locked), the resource paths of the clips that sound,
 // the buttons a player can reach (path, label text, whether they respond), the log lines written
 // during the frame, and the game state a bot asserts (each null when its component is not in
 // the level): "alert" (running, timeLeft, safe), "maniac" (chasing, searching, state,
