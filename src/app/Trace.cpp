@@ -19,6 +19,7 @@
 #include "player/PlayerHead.h"
 #include "player/PlayerManager.h"
 #include "puzzles/CodePanel.h"
+#include "puzzles/Terminal.h"
 #include "scene/Generator.h"
 
 namespace app {
@@ -166,11 +167,13 @@ static nlohmann::json inventoryItems() {
   return out;
 }
 
-// The code each classic code panel drew: what its digit pictures in the level show.
+// The code each classic code panel and terminal drew: what its digit pictures in the level show.
 static nlohmann::json panelCodes(platform::Engine& engine) {
   nlohmann::json out = nlohmann::json::array();
   for (const CodePanel* panel : engine.scene().findComponents<CodePanel>(true))
     out.push_back({{"path", panel->object().path()}, {"code", panel->Password}});
+  for (const Terminal* terminal : engine.scene().findComponents<Terminal>(true))
+    out.push_back({{"path", terminal->object().path()}, {"code", terminal->Password}});
   return out;
 }
 

@@ -10,7 +10,7 @@
 // (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns, bloodOverlay), "windows"
 // (lose, win, letter), "afterDeath" (whether each object of every HideAfterDeath and
 // ShowAfterDeath entry is active) and "items" (the item numbers in the inventory); then "panels"
-// (each classic code panel's drawn code), "variations" (the children each level generator made
+// (each classic code panel's and terminal's drawn code), "variations" (the children each level generator made
 // active) and "max" (whether Max's escape plays, and the name of his timeline). Text that is not
 // valid UTF-8 is written with each invalid byte
 // replaced by U+FFFD, so every line stays valid JSON.

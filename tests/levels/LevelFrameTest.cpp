@@ -28,6 +28,7 @@ void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.level; }
 const FrameCase kLevels[] = {
     {"Level_A", "Level_B"},
     {"Level_B", "Level_C"},
+    {"Level_D", "Level_E"},
 };
 
 class LevelFrameTest : public shell_test::ShellFixture, public ::testing::TestWithParam<FrameCase> {

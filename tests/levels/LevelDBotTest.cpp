@@ -1,0 +1,197 @@
+// Bots play Level_D, the hunting lodge, headless through the path a person uses (an input script,
+// a seed, a preference file) and the test reads what happened off the traced game state and the
+// preferences the run left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
+
+using testing_support::quoted;
+using testing_support::runGrimhold;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// His waiting place by the woodpile, as the level data has it.
+constexpr float kStartX = 0.0f, kStartZ = -3.5f;
+// The terminal's code the win route types; a returning player has it in his preferences.
+constexpr const char* kKnownCode = "4719";
+
+struct BotRun {
+  std::vector<json> frames;
+  json prefs;
+};
+
+// `prefs` is the preference file the run starts from (null: none).
+BotRun runBot(const std::string& script, int frames, int seed, const json& prefs) {
+  const testing_support::ScratchFolder folder("level-d-bot");
+  const fs::path trace = folder / "trace.jsonl", prefsFile = folder / "prefs.json";
+  if (!prefs.is_null()) std::ofstream(prefsFile) << prefs.dump();
+  std::string input;
+  if (!script.empty()) input = " --input " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots" / script);
+  const auto run = runGrimhold("--headless --level Level_D --frames " + std::to_string(frames) + " --seed " +
+                                   std::to_string(seed) + " --data " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") +
+                                   " --prefs " + quoted(prefsFile) + input + " --trace " + quoted(trace),
+                               folder);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  BotRun out;
+  std::ifstream in(trace);
+  for (std::string text; std::getline(in, text);) out.frames.push_back(json::parse(text));
+  std::ifstream kept(prefsFile);
+  if (kept) out.prefs = json::parse(kept, nullptr, false);
+  return out;
+}
+
+BotRun play(const std::string& script, int frames) {
+  return runBot(script, frames, 1, {{"TerminalPassword", kKnownCode}, {"LanguageNum", 1}});
+}
+
+void expectNoErrors(const std::vector<json>& frames) {
+  for (const json& f : frames)
+    for (const auto& entry : f["log"]) EXPECT_EQ(entry.get<std::string>().rfind("error", 0), std::string::npos) << entry;
+}
+
+template <class Pred>
+std::optional<json> first(const std::vector<json>& frames, Pred&& pred) {
+  for (const json& f : frames)
+    if (pred(f)) return f;
+  return std::nullopt;
+}
+
+bool logged(const json& frame, const std::string& text) {
+  for (const auto& entry : frame["log"])
+    if (entry.get<std::string>().find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::optional<json> firstLogged(const std::vector<json>& frames, const std::string& text) {
+  return first(frames, [&](const json& f) { return logged(f, text); });
+}
+
+float at(const json& f, const char* tag, int axis) { return f[tag].at(0).at(axis).get<float>(); }
+bool flag(const json& f, const char* group, const char* name) { return f[group][name].get<bool>(); }
+
+TEST(LevelDBot, TheWinRouteTakesTheEvidenceUpTheLiftAndEndsWithTheCursorFree) {
+  const BotRun run = play("level_d_win.txt", 6000);
+  const auto& frames = run.frames;
+  ASSERT_GT(frames.size(), 4000u);
+  expectNoErrors(frames);
+  // Every lock of the route opened in its order.
+  std::optional<double> last;
+  for (const char* step : {"Hatch_Bedroom: PlayAnim, used", "Fuel_Can: Item, used", "Antler_Switch: PlayAnim, used",
+                           "Bookcase: PlayAnimAndDisactiveObj, used", "Door_Evidence: PlayAnim, used",
+                           "IDCards: Item, used", "Generator_Switch: PlayAnimAndActiveObj, used",
+                           "Lift_Call: PlayAnim, used", "Lift_Lever: PlayAnim, used", "Vol_Exit: EndGame, entered"}) {
+    auto seen = firstLogged(frames, step);
+    ASSERT_TRUE(seen) << step;
+    if (last) EXPECT_GT((*seen)["time"].template get<double>(), *last) << step;
+    last = (*seen)["time"].get<double>();
+  }
+  // The generator's roar sounded the alarm, and the lift's call enraged him; the cage cannot be chased.
+  auto alarm = firstLogged(frames, "Generator_Switch: PlayAnimAndActiveObj, used");
+  auto alert = first(frames, [&](const json& f) { return f["time"] > (*alarm)["time"] && flag(f, "alert", "running"); });
+  ASSERT_TRUE(alert);
+  float deepest = kStartZ;
+  for (const json& f : frames) {
+    EXPECT_FALSE(flag(f, "player", "IsDead")) << "at " << f["time"];
+    deepest = std::max(deepest, at(f, "Maniac", 2));
+  }
+  EXPECT_LT(deepest, 0.0f) << "the ride up cannot be chased: he never gets past his front door";
+  const json& end = frames.back();
+  EXPECT_TRUE(flag(end, "windows", "win"));
+  EXPECT_TRUE(flag(end, "player", "FinishedGame"));
+  EXPECT_TRUE(flag(end, "cursor", "visible"));
+  EXPECT_FALSE(flag(end, "cursor", "locked"));
+  EXPECT_EQ(end["items"], json::array({62, 63, 64})) << "the evidence comes out with him";
+  EXPECT_EQ(run.prefs.value("WinLevelD", 0), 1);
+  EXPECT_EQ(run.prefs.value("EndGame", 0), 1);
+}
+
+// Hidden in the wardrobe with the hatch and the wardrobe shut behind him, the player outlasts the
+// search; the same hiding with the wardrobe opened halfway through the search gives him away.
+TEST(LevelDBot, AShutWardrobeOutlastsTheSearchAndOneOpenedDuringItStartsAChaseASecondLater) {
+  const BotRun hidden = play("level_d_hide.txt", 6000);
+  expectNoErrors(hidden.frames);
+  auto search = first(hidden.frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  ASSERT_TRUE(search) << "the creaky board should have called him in";
+  EXPECT_TRUE(flag(*search, "alert", "safe"));
+  EXPECT_EQ((*search)["maniac"]["timeline"], "TL_D_Search_Lodge") << "nothing was used that another search looks at";
+  for (const json& f : hidden.frames) {
+    EXPECT_FALSE(flag(f, "maniac", "chasing")) << "at " << f["time"];
+    EXPECT_FALSE(flag(f, "player", "IsDead"));
+  }
+  const json& after = hidden.frames.back();
+  EXPECT_FALSE(flag(after, "maniac", "searching"));
+  EXPECT_NEAR(at(after, "Maniac", 0), kStartX, 0.05f);
+  EXPECT_NEAR(at(after, "Maniac", 2), kStartZ, 0.05f);
+
+  const BotRun opened = play("level_d_door.txt", 4500);
+  expectNoErrors(opened.frames);
+  auto open = first(opened.frames, [](const json& f) {
+    return flag(f, "maniac", "searching") && logged(f, "Wardrobe_Door: PlayAnim, used");
+  });
+  ASSERT_TRUE(open) << "the wardrobe should have been opened during the search";
+  const double opening = (*open)["time"].get<double>();
+  // The door counts as open once it has swung (1 s); the search breaks off then, the chase a second later.
+  auto brokenOff = first(opened.frames, [&](const json& f) { return f["time"] > opening && !flag(f, "maniac", "searching"); });
+  ASSERT_TRUE(brokenOff);
+  EXPECT_LE((*brokenOff)["time"].get<double>() - opening, 1.1);
+  auto chase = first(opened.frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  ASSERT_TRUE(chase);
+  EXPECT_NEAR((*chase)["time"].get<double>() - (*brokenOff)["time"].get<double>(), 1.0, 0.05);
+  const json& end = opened.frames.back();
+  EXPECT_TRUE(flag(end, "player", "IsDead")) << "a catch in this level kills";
+  EXPECT_TRUE(flag(end, "windows", "lose"));
+}
+
+TEST(LevelDBot, APlayerCaughtInTheOpenDiesAndGetsTheLoseWindow) {
+  const BotRun run = play("level_d_caught.txt", 3400);
+  const auto& frames = run.frames;
+  expectNoErrors(frames);
+  auto alert = first(frames, [](const json& f) { return flag(f, "alert", "running"); });
+  ASSERT_TRUE(alert);
+  EXPECT_FALSE(first(frames, [](const json& f) { return flag(f, "maniac", "searching"); })) << "the open hall is no hiding place";
+  auto chase = first(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  ASSERT_TRUE(chase);
+  auto dead = first(frames, [](const json& f) { return flag(f, "player", "IsDead"); });
+  ASSERT_TRUE(dead);
+  EXPECT_GT((*dead)["time"].get<double>(), (*chase)["time"].get<double>());
+  EXPECT_EQ((*dead)["player"]["respawns"], 0);
+  EXPECT_TRUE(flag(frames.back(), "windows", "lose"));
+  EXPECT_FALSE(flag(frames.back(), "windows", "win"));
+}
+
+// Without a kept code each seed draws the terminal's code afresh: four distinct digits, kept for
+// the next visit; a kept code is used as it is.
+TEST(LevelDBot, EachSeedDrawsAKeptTerminalCodeOfFourDistinctDigits) {
+  std::set<std::string> codes;
+  for (int seed : {1, 2, 3}) {
+    SCOPED_TRACE(seed);
+    const BotRun run = runBot("", 20, seed, nullptr);
+    ASSERT_FALSE(run.frames.empty());
+    expectNoErrors(run.frames);
+    const json& panels = run.frames.back()["panels"];
+    ASSERT_EQ(panels.size(), 1u);
+    const std::string code = panels[0]["code"];
+    EXPECT_EQ(code.size(), 4u);
+    EXPECT_EQ(std::set<char>(code.begin(), code.end()).size(), 4u) << code;
+    EXPECT_EQ(run.prefs.value("TerminalPassword", ""), code);
+    codes.insert(code);
+  }
+  EXPECT_GT(codes.size(), 1u) << "the seeds should not all draw the same code";
+  const BotRun kept = play("", 20);
+  EXPECT_EQ(kept.frames.back()["panels"][0]["code"], kKnownCode);
+}
+
+}  // namespace
