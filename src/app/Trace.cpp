@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
 #include "platform/input/Input.h"
+#include "platform/kit/CameraLook.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -21,6 +22,7 @@
 #include "puzzles/CodePanel.h"
 #include "puzzles/Terminal.h"
 #include "scene/Generator.h"
+#include "scene/Generator_V2.h"
 
 namespace app {
 
@@ -93,7 +95,11 @@ static nlohmann::json reachableButtons(platform::Engine& engine) {
 static nlohmann::json alertState() {
   const Noise* noise = Noise::instance;
   if (!noise) return nullptr;
-  return {{"running", noise->makedNoise}, {"timeLeft", noise->alertTimeLeft()}, {"safe", noise->Safe}};
+  static constexpr const char* kOutcomes[] = {"None", "Search", "Chase"};
+  return {{"running", noise->makedNoise},
+          {"timeLeft", noise->alertTimeLeft()},
+          {"safe", noise->Safe},
+          {"outcome", kOutcomes[static_cast<int>(noise->lastOutcome())]}};
 }
 
 static nlohmann::json maniacState() {
@@ -186,6 +192,17 @@ static nlohmann::json chosenVariations(platform::Engine& engine) {
   return out;
 }
 
+// The player's heading in degrees (0 looks along +z, 90 along +x).
+static nlohmann::json playerYaw() {
+  const auto* look = FP_Controller::instance ? FP_Controller::instance->object().getComponent<platform::CameraLook>() : nullptr;
+  return look ? nlohmann::json(look->yaw()) : nlohmann::json();
+}
+
+// The layout Generator_V2 chose, by its index.
+static nlohmann::json chosenVariant() {
+  return Generator_V2::instance ? nlohmann::json(Generator_V2::instance->ChoosedIndex) : nlohmann::json();
+}
+
 void Trace::writeFrame(platform::Engine& engine) {
   if (!m_file) return;
   nlohmann::json line;
@@ -210,6 +227,8 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["panels"] = panelCodes(engine);
   line["variations"] = chosenVariations(engine);
   line["max"] = maxState();
+  line["variant"] = chosenVariant();
+  line["yaw"] = playerYaw();
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();

@@ -4,15 +4,17 @@
 // mouse cursor (visible, locked), the resource paths of the clips that sound,
 // the buttons a player can reach (path, label text, whether they respond), the log lines written
 // during the frame, and the game state a bot asserts (each null when its component is not in
-// the level): "alert" (running, timeLeft, safe), "maniac" (chasing, searching, state,
+// the level): "alert" (running, timeLeft, safe, outcome: how the last alert ended, None,
+// Search or Chase), "maniac" (chasing, searching, state,
 // timeline: the object name of the timeline he chose last, breakingDoor, rage, delivered,
 // inOtherRoom, smoothPunch, and the cold store's maxHasLever and maxNoised), "player"
 // (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns, bloodOverlay), "windows"
 // (lose, win, letter), "afterDeath" (whether each object of every HideAfterDeath and
 // ShowAfterDeath entry is active) and "items" (the item numbers in the inventory); then "panels"
-// (each classic code panel's and terminal's drawn code), "variations" (the children each level generator made
-// active) and "max" (whether Max's escape plays, and the name of his timeline). Text that is not
-// valid UTF-8 is written with each invalid byte
+// (each classic code panel's and terminal's drawn code), "variations" (the children each level
+// generator made active), "max" (whether Max's escape plays, and the name of his timeline),
+// "variant" (the index Generator_V2 chose) and "yaw" (the player's heading in degrees). Text
+// that is not valid UTF-8 is written with each invalid byte
 // replaced by U+FFFD, so every line stays valid JSON.
 #pragma once
 
