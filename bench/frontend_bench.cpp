@@ -1,6 +1,6 @@
 // Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox,
-// Sandbox_House and Sandbox_Maniac levels (engine step, scene and interface; the last two
-// with shadows off and on), the drawing alone, a room full of
+// Sandbox_House and Sandbox_Maniac levels and of the farmhouse (Level_A) during a chase (engine
+// step, scene and interface; all but the first with shadows off and on), the drawing alone, a room full of
 // boxes to show what batching by material saves, an interface with one long label, and
 // collecting one frame of a big level. Counters give the draw calls of one frame.
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 
 #include "app/HeadlessRun.h"
 #include "BenchEngine.h"
+#include "LevelAChase.h"
 #include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -138,6 +139,26 @@ BENCHMARK(BM_HouseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseReal
 // The maniac's house: two storeys, five lamps, the maniac and his timelines.
 void BM_ManiacFrame(benchmark::State& state) { shadedLevelFrame(state, "Sandbox_Maniac"); }
 BENCHMARK(BM_ManiacFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The farmhouse during a chase, drawn: the player on the landing, the maniac at the stairs.
+void BM_LevelAChaseFrame(benchmark::State& state) {
+  LevelView view("Level_A");
+  RenderSettings::current().shadows = state.range(0) != 0;
+  bench::LevelAChase chase;
+  if (!chase.start(*view.engine)) {
+    state.SkipWithError("no chase started in the farmhouse");
+    return;
+  }
+  gl::FrameStats stats;
+  for (auto _ : state) {
+    chase.step(*view.engine);
+    stats = view.drawer->draw(kWidth, kHeight, kFrame);
+    glFinish();
+  }
+  if (!chase.chasing()) state.SkipWithError("the chase ended during the run");
+  report(state, stats);
+}
+BENCHMARK(BM_LevelAChaseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // No level, only a canvas with a label of `range(0)` characters filling the screen: what
 // the interface spends on text each frame.

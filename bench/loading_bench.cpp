@@ -2,7 +2,7 @@
 // the data check should grow linearly with the object count), a level of many copies of one
 // template, copies of a template spawned one by one while the game runs, and the one frame in
 // which a loading screen lets in a level loaded behind it (the only part of a held load that
-// runs on the main thread).
+// runs on the main thread), and the farmhouse (Level_A) from its data to its first frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/LevelLoader.h"
 #include "platform/data/LevelManager.h"
@@ -147,5 +148,28 @@ BENCHMARK_CAPTURE(BM_LetInHeldLevel, house_from_menu, "MainMenu", "Sandbox_House
 BENCHMARK_CAPTURE(BM_LetInHeldLevel, menu_from_house, "Sandbox_House", "MainMenu")->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The farmhouse from its files to its first frame, as the game loads it: each iteration is a new
+// engine, so no template or asset is kept from the one before.
+void BM_LoadLevelAToFirstFrame(benchmark::State& state) {
+  EngineOptions options = bench::scratchEngineOptions("level-a-load");
+  options.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<Engine> composed = EngineComposition::create(options);
+    Engine& engine = *composed;
+    engine.levels().readBuildList();
+    state.ResumeTiming();
+    if (!engine.levels().load("Level_A")) state.SkipWithError("the farmhouse did not load");
+    engine.step(1.0f / 60.0f);
+    state.PauseTiming();
+    objects = engine.scene().objectCount();
+    composed.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_LoadLevelAToFirstFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
-// One frame of the maniac's fixture level during a chase: his navigation agent steered at a
+// One frame of a chase: in the maniac's fixture level and in the farmhouse (Level_A).
+// The fixture: one frame of the maniac's fixture level during a chase: his navigation agent steered at a
 // player who keeps moving, the catch ray cast every frame (a pane from wall to wall between
 // them blocks it, so the chase goes on), his animator running the chase state and a search timeline playing on a
 // stand-in figure beside them; everything else of the level's frame comes with it.
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include "BenchEngine.h"
+#include "LevelAChase.h"
 
 #include "classic/maniac/ManiacLogic.h"
 #include "platform/compose/EngineComposition.h"
@@ -67,6 +69,24 @@ void BM_ManiacChaseFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ManiacChaseFrame)->Unit(benchmark::kMicrosecond);
+
+// One headless frame of the farmhouse during a chase: the whole level steps (its lamps, volumes,
+// props and timelines) while he runs after the player.
+void BM_LevelAChaseFrame(benchmark::State& state) {
+  EngineOptions options = bench::scratchEngineOptions("level-a-chase");
+  options.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
+  const std::unique_ptr<Engine> composed = EngineComposition::create(options);
+  Engine& engine = *composed;
+  bench::LevelAChase chase;
+  if (!engine.levels().readBuildList() || !engine.levels().load("Level_A") || !chase.start(engine)) {
+    state.SkipWithError("the farmhouse did not load or no chase started");
+    return;
+  }
+  for (auto _ : state) chase.step(engine);
+  if (!chase.chasing()) state.SkipWithError("the chase ended during the run");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelAChaseFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
