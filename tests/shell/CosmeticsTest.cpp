@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ShellFixture.h"
+#include "classic/maniac/ManiacLogic.h"
+#include "platform/data/LevelLoader.h"
+#include "shell/ManiacMask.h"
+#include "shell/ManiacSkin.h"
 #include "shell/MaskSkins.h"
 
 using namespace platform;
@@ -77,6 +83,28 @@ TEST(MaskSkinsTest, TheManiacWearsTheStoredChoiceOrTheDefaults) {
     EXPECT_TRUE(wear.AllSkins[0].Target->activeSelf());
     EXPECT_FALSE(wear.AllSkins[1].Target->activeSelf());
   }
+}
+
+// Every mask and skin the menu offers is a part of the maniac's figure, so no choice leaves him
+// bare-headed or in his shirt.
+TEST_F(CosmeticsTest, TheFigureCarriesEveryMaskAndSkinTheMenuOffers) {
+  open("MainMenu");
+  SceneObject* figure = spawnTemplate("Maniac/Maniac");
+  ASSERT_NE(figure, nullptr);
+  const ManiacLogic& logic = *figure->getComponent<ManiacLogic>();
+  auto carried = [](const auto& parts, const std::string& name) {
+    return std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return p.Name == name && p.Target; });
+  };
+  int offered = 0;
+  for (const ManiacMask* m : t->scene().findComponents<ManiacMask>(true)) {
+    EXPECT_TRUE(carried(logic.AllMasks, m->MaskName)) << m->MaskName;
+    ++offered;
+  }
+  for (const ManiacSkin* s : t->scene().findComponents<ManiacSkin>(true)) {
+    EXPECT_TRUE(carried(logic.AllSkins, s->SkinName)) << s->SkinName;
+    ++offered;
+  }
+  EXPECT_GT(offered, 0);
 }
 
 }  // namespace
