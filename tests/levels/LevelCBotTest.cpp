@@ -221,6 +221,10 @@ TEST(LevelCBot, TheWayOutThroughTheLoftWindowWinsTheLevelAndTheClassicGame) {
       EXPECT_FALSE(flag(f, "alert", "running")) << "at " << f["time"];
       EXPECT_FALSE(flag(f, "windows", "lose"));
     }
+    // Eugene's lines on the way: their volumes and the shutters' line are wired.
+    for (const char* line : {"P_C_Intro", "P_C_Wires", "P_C_Morse", "P_C_Window", "P_C_River"})
+      EXPECT_TRUE(first(frames, [&](const json& f) { return sounds(f, std::string("Voice acting/Eugene/Rus/") + line); }))
+          << line;
     EXPECT_EQ(run.prefs["WinLevelC"], 1);
     EXPECT_EQ(run.prefs["EndGame"], 1);
   }
