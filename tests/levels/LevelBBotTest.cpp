@@ -120,4 +120,34 @@ TEST(LevelBBot, CaughtInTheOpenSheDiesAndTheLoseWindowsRestartLoadsLevelBAgain) 
   EXPECT_FALSE(last.flag("windows", "lose"));
 }
 
+constexpr float kTimeForReward = 540;  // PlayerManager.TimeForReward of the level
+
+TEST(LevelBBot, ArmedByTheTrayAndSignalledMaxEscapesAndOpensTheBackDoorTheGoodEnding) {
+  const BotRun run = runBot("level_b_good.txt", 9480);
+  ASSERT_GT(run.frames.size(), 9400u);
+  expectNoErrors(run.frames);
+  auto delivery = first(run.frames, [](const Frame& f) { return f.text("maniac", "timeline") == "TL_B_DeliverySuccess"; });
+  ASSERT_TRUE(delivery) << "the search after the pushed tray should carry it to Max";
+  EXPECT_TRUE(delivery->flag("maniac", "maxHasLever")) << "the crowbar was on the tray";
+  auto knock = first(run.frames, [](const Frame& f) { return f.logged("Pipe_Knock: PlaySound, used"); }, delivery->time());
+  ASSERT_TRUE(knock) << "she should knock after the delivery";
+  auto maxNoise = first(run.frames, [](const Frame& f) { return f.text("maniac", "timeline") == "TL_B_MaxNoise"; }, knock->time());
+  ASSERT_TRUE(maxNoise) << "the knock should send him to Max";
+  auto escape = first(run.frames, [](const Frame& f) { return f.text("max", "timeline") == "TL_Max_Escape"; }, maxNoise->time());
+  ASSERT_TRUE(escape) << "Max should break out while he comes back hurt";
+  EXPECT_EQ(escape->text("maniac", "timeline"), "TL_B_MaxReturnNoiseAngry");
+  auto out = first(run.frames, [](const Frame& f) { return f.logged("Trig_MaxOut: Trigger, entered"); });
+  ASSERT_TRUE(out) << "Max should have left his cell";
+  auto opened = first(run.frames, [](const Frame& f) { return f.logged("Door_ColdBack/Leaf: PlayAnim, used"); }, out->time());
+  ASSERT_TRUE(opened) << "Max should open the back door for her";
+  EXPECT_EQ(opened->text("max", "timeline"), "TL_Max_OpenDoor");
+  auto won = first(run.frames, [](const Frame& f) { return f.flag("windows", "win"); });
+  ASSERT_TRUE(won) << "the gate should end the level";
+  EXPECT_LT(won->time(), kTimeForReward);
+  for (const Frame& f : run.frames) ASSERT_FALSE(f.flag("player", "IsDead")) << "at " << f.time();
+  EXPECT_EQ(run.prefs.value("WinLevelB", 0), 1);
+  EXPECT_EQ(run.prefs.value("MaxAlive", 0), 1);
+  EXPECT_EQ(run.prefs.value("Mask_Sack", 0), 1) << "won within the reward time";
+}
+
 }  // namespace
