@@ -150,4 +150,29 @@ TEST(LevelBBot, ArmedByTheTrayAndSignalledMaxEscapesAndOpensTheBackDoorTheGoodEn
   EXPECT_EQ(run.prefs.value("Mask_Sack", 0), 1) << "won within the reward time";
 }
 
+TEST(LevelBBot, GassedAfterPushingTheEmptyTraySheLeavesByTheHallDoorWithoutMaxTheBadEnding) {
+  const BotRun run = runBot("level_b_bad.txt", 6480);
+  ASSERT_GT(run.frames.size(), 6400u);
+  expectNoErrors(run.frames);
+  auto pushed = first(run.frames, [](const Frame& f) { return f.logged("Tray_Hatch: PlayAnim, used"); });
+  ASSERT_TRUE(pushed) << "she should push the tray through the hatch";
+  auto failed = first(run.frames, [](const Frame& f) { return f.text("maniac", "timeline") == "TL_B_Failed"; }, pushed->time());
+  ASSERT_TRUE(failed) << "the open drawer should give her away";
+  auto gassed = first(run.frames, [](const Frame& f) { return f.line["player"]["respawns"] == 1; }, failed->time());
+  ASSERT_TRUE(gassed) << "his gas should black her out where she hid, and she wakes there";
+  EXPECT_EQ(gassed->line["afterDeath"]["show"][0], json::array({true})) << "the first still-alive note";
+  EXPECT_TRUE(gassed->flag("maniac", "delivered")) << "the gassing performs the delivery";
+  EXPECT_FALSE(gassed->flag("maniac", "maxHasLever"));
+  auto hall = first(run.frames, [](const Frame& f) { return f.logged("Door_Hall/Leaf: PlayAnim, used"); }, gassed->time());
+  ASSERT_TRUE(hall) << "the gassing should leave the hall door unlocked for her";
+  auto won = first(run.frames, [](const Frame& f) { return f.flag("windows", "win"); });
+  ASSERT_TRUE(won) << "the gate should end the level";
+  for (const Frame& f : run.frames) {
+    ASSERT_FALSE(f.logged("Trig_MaxOut")) << "Max never left his cell";
+    ASSERT_FALSE(f.flag("player", "IsDead"));
+  }
+  EXPECT_EQ(run.prefs.value("WinLevelB", 0), 1);
+  EXPECT_EQ(run.prefs.value("MaxAlive", -1), 0);
+}
+
 }  // namespace
