@@ -120,6 +120,23 @@ TEST(LevelBBot, CaughtInTheOpenSheDiesAndTheLoseWindowsRestartLoadsLevelBAgain) 
   EXPECT_FALSE(last.flag("windows", "lose"));
 }
 
+TEST(LevelBBot, CrouchedSheClimbsTheLadderIntoTheDuctAndCrawlsAlongIt) {
+  constexpr float kDuctFloorY = 2.6f, kDuctMouthX = 0.9f, kDuctEndX = 9.9f;
+  const BotRun run = runBot("level_b_duct.txt", 420);
+  ASSERT_GT(run.frames.size(), 400u);
+  expectNoErrors(run.frames);
+  auto climbing = first(run.frames, [](const Frame& f) { return f.flag("player", "climbing"); });
+  ASSERT_TRUE(climbing) << "she should take the ladder";
+  auto inDuct = first(run.frames, [](const Frame& f) { return f.logged("Duct_CantChase: CantChase, entered"); });
+  ASSERT_TRUE(inDuct) << "she should get into the duct";
+  EXPECT_TRUE(first(run.frames, [](const Frame& f) { return f.logged("Duct_CantStand: CantStand, entered"); }));
+  const Frame& last = run.frames.back();
+  EXPECT_GT(last.at("Player", 1), kDuctFloorY);
+  EXPECT_GT(last.at("Player", 0), kDuctMouthX + 3) << "she should crawl well along the duct";
+  EXPECT_LT(last.at("Player", 0), kDuctEndX);
+  EXPECT_FALSE(last.flag("player", "climbing"));
+}
+
 constexpr float kTimeForReward = 540;  // PlayerManager.TimeForReward of the level
 
 TEST(LevelBBot, ArmedByTheTrayAndSignalledMaxEscapesAndOpensTheBackDoorTheGoodEnding) {
