@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/LevelManager.h"
 #include "platform/data/PreferenceStore.h"
 
 static const platform::Registration<SceneList> sceneListType("SceneList", [](auto& t) {
@@ -15,5 +16,7 @@ static const platform::Registration<SceneList> sceneListType("SceneList", [](aut
 });
 
 bool SceneList::unlocked() const {
+  // A level the build does not hold yet stays shut whatever its key says.
+  if (!platform::engine().levels().isInBuildList(Name)) return false;
   return PlayerPrefForEnable.empty() || platform::engine().preferences().getInt(PlayerPrefForEnable, 0) != 0;
 }

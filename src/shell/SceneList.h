@@ -16,7 +16,7 @@ struct SceneList {
   // Holds a clip whose name names the intro line.
   platform::Ref<platform::AudioSource> AudioSrc;
   platform::Ref<platform::SceneObject> Obj;
-  // Empty: always available.
+  // Empty: always available (once the build holds the level).
   std::string PlayerPrefForEnable;
   platform::Ref<platform::Button> ForStart;
   platform::Ref<platform::TextLabel> ForStartText;

@@ -125,6 +125,30 @@ TEST_F(MainMenuTest, ALevelWhoseUnlockKeyIsNotSetCannotBeStarted) {
   EXPECT_FALSE(button("Menu/PanelStartGame/Level_C")->isInteractable());
 }
 
+TEST_F(MainMenuTest, EachClassicLevelOpensWithTheWinOfTheOneBeforeAndALevelNotBuiltStaysShut) {
+  struct Case {
+    const char* won;    // the key the last level's end wrote
+    const char* opens;  // the entry it opens
+  };
+  answered();
+  for (const Case& c : {Case{"WinLevelB", "Level_C"}, Case{"WinLevelC", "Level_D"}}) {
+    SCOPED_TRACE(c.opens);
+    prefs().deleteKey(c.won);
+    visitLater();
+    press("Menu/MainPanel/Play");
+    EXPECT_FALSE(button(std::string("Menu/PanelStartGame/") + c.opens)->isInteractable());
+    prefs().setInt(c.won, 1);
+    visitLater();
+    press("Menu/MainPanel/Play");
+    EXPECT_TRUE(button(std::string("Menu/PanelStartGame/") + c.opens)->isInteractable());
+  }
+  prefs().setInt("WinLevelD", 1);
+  visitLater();
+  press("Menu/MainPanel/Play");
+  EXPECT_FALSE(button("Menu/PanelStartGame/Level_E")->isInteractable()) << "its key is set but the build has no Level_E";
+  EXPECT_EQ(text("Menu/PanelStartGame/Level_E/Label"), "Unavailable");
+}
+
 TEST_F(MainMenuTest, AChosenLevelLoadsBehindTheLoadingPanelAndWaitsForTheTap) {
   answered();
   visitLater();
@@ -170,9 +194,9 @@ TEST_F(MainMenuTest, ASecondStartWhileALevelLoadsIsIgnored) {
 
 TEST_F(MainMenuTest, ALevelThatCannotLoadLeavesThePlayerAtTheLevelList) {
   answered();
-  prefs().setInt("WinLevelD", 1);  // unlocks an entry that is listed but not built
   visitLater();
-  start("Level_E");
+  press("Menu/MainPanel/Play");
+  MainMenu::instance->StartLevel("Level_E");  // listed, not built: its button stays shut
   stepSeconds(0.5f);
   EXPECT_TRUE(t->log().contains("Level \"Level_E\" is not in the level list"));
   EXPECT_FALSE(shown("Loading/PanelLoading"));
