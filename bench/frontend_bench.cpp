@@ -1,5 +1,5 @@
 // Front-end costs, drawn offscreen with the software GL driver: a frame of the Sandbox,
-// Sandbox_House and Sandbox_Maniac levels and of the farmhouse (Level_A) during a chase (engine
+// Sandbox_House and Sandbox_Maniac levels and of the farmhouse (Level_A) and the lodge (Level_D) during a chase (engine
 // step, scene and interface; all but the first with shadows off and on), the drawing alone, a room full of
 // boxes to show what batching by material saves, an interface with one long label, and
 // collecting one frame of a big level. Counters give the draw calls of one frame.
@@ -13,7 +13,7 @@
 
 #include "app/HeadlessRun.h"
 #include "BenchEngine.h"
-#include "LevelAChase.h"
+#include "LevelChase.h"
 #include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -140,13 +140,14 @@ BENCHMARK(BM_HouseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseReal
 void BM_ManiacFrame(benchmark::State& state) { shadedLevelFrame(state, "Sandbox_Maniac"); }
 BENCHMARK(BM_ManiacFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The farmhouse during a chase, drawn: the player on the landing, the maniac at the stairs.
-void BM_LevelAChaseFrame(benchmark::State& state) {
-  LevelView view("Level_A");
+// A classic level during a chase, drawn: the farmhouse with the player on the landing and the
+// maniac at the stairs, the lodge with the player in the trophy room and the maniac in the hall.
+void BM_LevelChaseFrame(benchmark::State& state, const bench::ChaseStage& stage) {
+  LevelView view(stage.level);
   RenderSettings::current().shadows = state.range(0) != 0;
-  bench::LevelAChase chase;
+  bench::LevelChase chase(stage);
   if (!chase.start(*view.engine)) {
-    state.SkipWithError("no chase started in the farmhouse");
+    state.SkipWithError("no chase started in the level");
     return;
   }
   gl::FrameStats stats;
@@ -158,7 +159,10 @@ void BM_LevelAChaseFrame(benchmark::State& state) {
   if (!chase.chasing()) state.SkipWithError("the chase ended during the run");
   report(state, stats);
 }
-BENCHMARK(BM_LevelAChaseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelChaseFrame, Level_A, bench::kFarmhouseChase)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelChaseFrame, Level_D, bench::kLodgeChase)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // No level, only a canvas with a label of `range(0)` characters filling the screen: what
 // the interface spends on text each frame.

@@ -2,7 +2,7 @@
 // the data check should grow linearly with the object count), a level of many copies of one
 // template, copies of a template spawned one by one while the game runs, and the one frame in
 // which a loading screen lets in a level loaded behind it (the only part of a held load that
-// runs on the main thread), and the farmhouse (Level_A) from its data to its first frame.
+// runs on the main thread), and the farmhouse (Level_A) and the lodge (Level_D) from their data to their first frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -149,10 +149,10 @@ BENCHMARK_CAPTURE(BM_LetInHeldLevel, menu_from_house, "Sandbox_House", "MainMenu
 
 }  // namespace
 
-// The farmhouse from its files to its first frame, as the game loads it: each iteration is a new
-// engine, so no template or asset is kept from the one before.
-void BM_LoadLevelAToFirstFrame(benchmark::State& state) {
-  EngineOptions options = bench::scratchEngineOptions("level-a-load");
+// A classic level from its files to its first frame, as the game loads it: each iteration is a
+// new engine, so no template or asset is kept from the one before.
+void BM_LoadLevelToFirstFrame(benchmark::State& state, const char* level) {
+  EngineOptions options = bench::scratchEngineOptions("level-load");
   options.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
   std::size_t objects = 0;
   for (auto _ : state) {
@@ -161,7 +161,7 @@ void BM_LoadLevelAToFirstFrame(benchmark::State& state) {
     Engine& engine = *composed;
     engine.levels().readBuildList();
     state.ResumeTiming();
-    if (!engine.levels().load("Level_A")) state.SkipWithError("the farmhouse did not load");
+    if (!engine.levels().load(level)) state.SkipWithError("the level did not load");
     engine.step(1.0f / 60.0f);
     state.PauseTiming();
     objects = engine.scene().objectCount();
@@ -170,6 +170,7 @@ void BM_LoadLevelAToFirstFrame(benchmark::State& state) {
   }
   state.counters["objects"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_LoadLevelAToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevelToFirstFrame, Level_A, "Level_A")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevelToFirstFrame, Level_D, "Level_D")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,4 +1,4 @@
-// One frame of a chase: in the maniac's fixture level and in the farmhouse (Level_A).
+// One frame of a chase: in the maniac's fixture level, the farmhouse (Level_A) and the lodge (Level_D).
 // The fixture: one frame of the maniac's fixture level during a chase: his navigation agent steered at a
 // player who keeps moving, the catch ray cast every frame (a pane from wall to wall between
 // them blocks it, so the chase goes on), his animator running the chase state and a search timeline playing on a
@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "BenchEngine.h"
-#include "LevelAChase.h"
+#include "LevelChase.h"
 
 #include "classic/maniac/ManiacLogic.h"
 #include "platform/compose/EngineComposition.h"
@@ -70,23 +70,24 @@ void BM_ManiacChaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ManiacChaseFrame)->Unit(benchmark::kMicrosecond);
 
-// One headless frame of the farmhouse during a chase: the whole level steps (its lamps, volumes,
-// props and timelines) while he runs after the player.
-void BM_LevelAChaseFrame(benchmark::State& state) {
-  EngineOptions options = bench::scratchEngineOptions("level-a-chase");
+// One headless frame of a classic level during a chase: the whole level steps (its lamps,
+// volumes, props and timelines) while he runs after the player.
+void BM_LevelChaseFrame(benchmark::State& state, const bench::ChaseStage& stage) {
+  EngineOptions options = bench::scratchEngineOptions("level-chase");
   options.dataRoot = fs::path(GRIMHOLD_SOURCE_DIR) / "data";
   const std::unique_ptr<Engine> composed = EngineComposition::create(options);
   Engine& engine = *composed;
-  bench::LevelAChase chase;
-  if (!engine.levels().readBuildList() || !engine.levels().load("Level_A") || !chase.start(engine)) {
-    state.SkipWithError("the farmhouse did not load or no chase started");
+  bench::LevelChase chase(stage);
+  if (!engine.levels().readBuildList() || !engine.levels().load(stage.level) || !chase.start(engine)) {
+    state.SkipWithError("the level did not load or no chase started");
     return;
   }
   for (auto _ : state) chase.step(engine);
   if (!chase.chasing()) state.SkipWithError("the chase ended during the run");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LevelAChaseFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelChaseFrame, Level_A, bench::kFarmhouseChase)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelChaseFrame, Level_D, bench::kLodgeChase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
