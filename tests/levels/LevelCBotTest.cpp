@@ -161,6 +161,21 @@ TEST(LevelCBot, ASearchThatFindsTheBlownOutCandleEndsInABeatingThePlayerSurvives
   expectBeatingSurvived(frames);
 }
 
+// An item taken from its place is what gives the player away, and the beating takes it back.
+TEST(LevelCBot, TheBeamMissingFromTheShelfFailsHisSearchAndHeTakesItBackAtTheBeating) {
+  auto frames = runBot("level_c_beam_missed.txt", 3300, 1);
+  ASSERT_GT(frames.size(), 3200u);
+  expectNoErrors(frames);
+  auto held = first(frames, [](const json& f) { return f["items"] == json::array({41}); });
+  ASSERT_TRUE(held) << "the player should have taken the beam";
+  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  ASSERT_TRUE(search);
+  EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Failed");
+  EXPECT_TRUE(first(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Cause_Beam"); }));
+  expectBeatingSurvived(frames);
+  EXPECT_EQ(frames.back()["items"], json::array()) << "he takes the beam at the beating";
+}
+
 TEST(LevelCBot, AChaseDueWhileThePlayerIsUnderTheStairsBecomesHisSearchThereAndABeating) {
   auto frames = runBot("level_c_searched_under_stairs.txt", 2900, 1);
   ASSERT_GT(frames.size(), 2800u);

@@ -398,7 +398,8 @@ void ManiacLogic::findFailureCause(const InteractiveList& skipCheck) {
   const std::size_t count = ForCheck.size();
   for (std::size_t n = 0; n < count; ++n) {
     Interactive* entry = ForCheck[InOtherRoom ? count - 1 - n : n].get();
-    if (!entry || !entry->isActiveAndEnabled() || contains(skipCheck, entry)) continue;
+    // The component's own switch: a taken item's object is inactive, and that is what gives the player away.
+    if (!entry || !entry->enabled() || contains(skipCheck, entry)) continue;
     if (!entry->Check()) continue;
     return takeFailureCause(*entry);
   }
