@@ -8,13 +8,15 @@
 #   Music/Menu    the main menu's theme: a slow music-box line over a cold drone
 #   Sounds/Dog/{Growl,Bite,Bark}, Sounds/Props/{Crows,Bell}
 #   Sounds/ColdStore/{compressor,fan,steam,tap,valve,bolt,pipe_knock,crate_smash} (Level_B)
+#   Sounds/Mill/{hoist,water_wheel} (Level_C)
 set -euo pipefail
 out=data/resources
 music="$out/Music"
 dog="$out/Sounds/Dog"
 props="$out/Sounds/Props"
 cold="$out/Sounds/ColdStore"
-mkdir -p "$music" "$dog" "$props" "$cold"
+mill="$out/Sounds/Mill"
+mkdir -p "$music" "$dog" "$props" "$cold" "$mill"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -113,3 +115,12 @@ sox "$tmp/knock.wav" "$tmp/knock.wav" -C 0 "$cold/pipe_knock.ogg" reverb 50 norm
 gen 1 "$tmp/crack.wav" synth 0.18 whitenoise lowpass 3000 fade q 0.001 0.18 0.15
 gen 1 "$tmp/boards.wav" synth 0.9 brownnoise synth square amod 11 lowpass 1200 fade q 0.01 0.9 0.6
 sox "$tmp/crack.wav" "$tmp/boards.wav" -C 0 "$cold/crate_smash.ogg" reverb 25 norm -2
+
+# The mill: the hoist's motor a geared whine over a low rumble, looping while the platform is up;
+# the water wheel a slow churn of water with the wheel's creak once a turn.
+gen 3 "$tmp/hoist.wav" synth 4 sawtooth 62 sawtooth 187 brownnoise remix 1v0.4,2v0.15,3v0.3 \
+  lowpass 900 tremolo 6 25 fade q 0.2 4 0.2 norm -6
+encode "$tmp/hoist.wav" "$mill/hoist.ogg"
+gen 1 "$tmp/churn.wav" synth 6 brownnoise lowpass 700 tremolo 0.5 60 norm -8
+gen 1 "$tmp/creak.wav" synth 0.6 sawtooth 140-110 synth sine amod 22 bandpass 500 300 fade q 0.05 0.6 0.4 pad 1.5 3.9
+sox -m "$tmp/churn.wav" "$tmp/creak.wav" -C 0 "$mill/water_wheel.ogg" fade q 0.3 6 0.3 norm -6
