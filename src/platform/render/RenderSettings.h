@@ -8,7 +8,7 @@ namespace platform {
 
 class RenderSettings : public Subsystem {
  public:
-  static constexpr float kVignette = 0.45f;
+  static constexpr float kVignette = 0.3f;
   static constexpr float kGrain = 0.035f;
 
   // The settings of the running engine.

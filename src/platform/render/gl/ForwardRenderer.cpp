@@ -59,6 +59,7 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_tangent;    // world directions of the picture's width and height; zero when unknown
 out vec3 v_bitangent;
+invariant gl_Position;
 void main() {
   mat4 model = mat4(a_world0, a_world1, a_world2, a_world3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -563,11 +564,11 @@ struct ForwardRenderer::Impl {
   GLuint unlitBuffer = 0;
   std::vector<float> instanceData;
   std::vector<float> unlitData;
-  std::vector<Placed> opaque, blended, casters;
+  std::vector<Placed> opaque, blended, casters, depthOrder;
   ShadowMaps shadows;
-  GLuint shadowBuffer = 0;
-  std::vector<float> shadowData;
-  std::vector<Batch> shadowRuns;
+  GLuint depthBuffer = 0;
+  std::vector<float> depthData;
+  std::vector<Batch> depthRuns;
   std::vector<Batch> batches;
   std::vector<UnlitQuad> quads;
   // The programs already given this frame's camera, fog and lights.
@@ -575,7 +576,7 @@ struct ForwardRenderer::Impl {
 
   Impl() {
     glGenBuffers(1, &instanceBuffer);
-    glGenBuffers(1, &shadowBuffer);
+    glGenBuffers(1, &depthBuffer);
     glGenVertexArrays(1, &unlitVao);
     glGenBuffers(1, &unlitBuffer);
     glBindVertexArray(unlitVao);
@@ -587,7 +588,7 @@ struct ForwardRenderer::Impl {
   ~Impl() {
     glDeleteBuffers(1, &unlitBuffer);
     glDeleteVertexArrays(1, &unlitVao);
-    glDeleteBuffers(1, &shadowBuffer);
+    glDeleteBuffers(1, &depthBuffer);
     glDeleteBuffers(1, &instanceBuffer);
   }
 
@@ -732,10 +733,10 @@ struct ForwardRenderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
                  GL_STREAM_DRAW);
     glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    drawDepthFirst(frame, stats);
+    glDepthMask(GL_FALSE);
     drawBatches(frame, 0, opaqueBatches, stats);
     glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
     drawBatches(frame, opaqueBatches, drawnBatches, stats);
     glDepthMask(GL_TRUE);
   }
@@ -748,30 +749,47 @@ struct ForwardRenderer::Impl {
     std::sort(casters.begin(), casters.end(), [](const Placed& a, const Placed& b) { return a.item->mesh < b.item->mesh; });
   }
 
-  // Each map draws only the casters inside its view, each run of one shape in one call.
-  void drawCasters(const Mat4& lightProjection, RenderStats& stats) {
-    const std::array<Plane, 6> planes = frustumPlanes(lightProjection);
-    shadowData.clear();
-    shadowRuns.clear();
-    for (const Placed& p : casters) {
+  // Draws the depth of `items` (sorted by shape) inside the view of `projection`, each run of
+  // one shape in one call; returns the calls.
+  int drawDepth(const std::vector<Placed>& items, const Mat4& projection) {
+    const std::array<Plane, 6> planes = frustumPlanes(projection);
+    depthData.clear();
+    depthRuns.clear();
+    for (const Placed& p : items) {
       if (!insideAll(planes, translation(p.item->world), boundingRadius(*p.item))) continue;
       float normal[9];
       if (!normalMatrix(p.item->world, normal)) continue;
-      const std::size_t instance = shadowData.size() / GpuMesh::kInstanceFloats;
-      shadowData.insert(shadowData.end(), std::begin(p.item->world.m), std::end(p.item->world.m));
-      shadowData.insert(shadowData.end(), normal, normal + 9);
-      if (!shadowRuns.empty() && shadowRuns.back().first->mesh == p.item->mesh) ++shadowRuns.back().count;
-      else shadowRuns.push_back({p.item, instance, 1, 0});
+      const std::size_t instance = depthData.size() / GpuMesh::kInstanceFloats;
+      depthData.insert(depthData.end(), std::begin(p.item->world.m), std::end(p.item->world.m));
+      depthData.insert(depthData.end(), normal, normal + 9);
+      if (!depthRuns.empty() && depthRuns.back().first->mesh == p.item->mesh) ++depthRuns.back().count;
+      else depthRuns.push_back({p.item, instance, 1, 0});
     }
-    if (shadowRuns.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowData.size() * sizeof(float)), shadowData.data(),
+    if (depthRuns.empty()) return 0;
+    glBindBuffer(GL_ARRAY_BUFFER, depthBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depthData.size() * sizeof(float)), depthData.data(),
                  GL_STREAM_DRAW);
-    for (const Batch& run : shadowRuns) {
-      meshes.get(run.first->mesh).drawInstances(shadowBuffer, run.firstInstance, run.count);
-      ++stats.drawCalls;
-      ++stats.shadowDrawCalls;
-    }
+    for (const Batch& run : depthRuns) meshes.get(run.first->mesh).drawInstances(depthBuffer, run.firstInstance, run.count);
+    return static_cast<int>(depthRuns.size());
+  }
+
+  // The opaque surfaces' depth first, nearest first, so that the costly shading below runs
+  // once per pixel instead of once per surface drawn over it.
+  void drawDepthFirst(const Frame& frame, RenderStats& stats) {
+    depthOrder = opaque;
+    std::sort(depthOrder.begin(), depthOrder.end(), [](const Placed& a, const Placed& b) {
+      if (!(a.item->mesh == b.item->mesh)) return a.item->mesh < b.item->mesh;
+      return a.distance < b.distance;
+    });
+    ShaderProgram& depth = shadows.depthProgram();
+    depth.use();
+    depth.set("u_projection", frame.viewProjection);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    const int calls = drawDepth(depthOrder, frame.viewProjection);
+    stats.drawCalls += calls;
+    stats.depthDrawCalls += calls;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 
   void drawShadows(const Frame& frame, RenderStats& stats) {
@@ -782,7 +800,11 @@ struct ForwardRenderer::Impl {
     if (frame.lights.shadowPoints) plan.local = lights.front();
     if (frame.lights.shadowSpots) plan.local = lights[static_cast<std::size_t>(frame.lights.pointLights)];
     collectCasters();
-    shadows.render(plan, [&](ShaderProgram&, const Mat4& lightProjection) { drawCasters(lightProjection, stats); });
+    shadows.render(plan, [&](ShaderProgram&, const Mat4& lightProjection) {
+      const int calls = drawDepth(casters, lightProjection);
+      stats.drawCalls += calls;
+      stats.shadowDrawCalls += calls;
+    });
     glViewport(0, 0, frame.width, frame.height);
   }
 

@@ -116,8 +116,9 @@ struct SceneFrame {
 };
 
 struct RenderStats {
-  int drawCalls = 0;                 // the shadow maps' included
+  int drawCalls = 0;                 // the shadow maps' and the depth pass's included
   int shadowDrawCalls = 0;
+  int depthDrawCalls = 0;            // the opaque surfaces' depth before they are shaded
   int itemsDrawn = 0;
   int lightsUsed = 0;
   int lightsDropped = 0;             // beyond what one frame can light with

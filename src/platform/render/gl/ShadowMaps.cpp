@@ -22,9 +22,12 @@ layout(location = 3) in vec4 a_world0;
 layout(location = 4) in vec4 a_world1;
 layout(location = 5) in vec4 a_world2;
 layout(location = 6) in vec4 a_world3;
-uniform mat4 u_lightProjection;
+uniform mat4 u_projection;
+// Computed as the lit shader computes it, so a depth pass before shading matches it exactly.
+invariant gl_Position;
 void main() {
-  gl_Position = u_lightProjection * (mat4(a_world0, a_world1, a_world2, a_world3) * vec4(a_position, 1.0));
+  vec4 world = mat4(a_world0, a_world1, a_world2, a_world3) * vec4(a_position, 1.0);
+  gl_Position = u_projection * world;
 }
 )";
 
@@ -96,7 +99,7 @@ GLuint depthTexture(GLenum target, int size) {
 }  // namespace
 
 struct ShadowMaps::Impl {
-  ShaderProgram depth{"shadow depth", kDepthVertex, kDepthFragment};
+  ShaderProgram depth{"depth", kDepthVertex, kDepthFragment};
   GLuint framebuffer = 0;
   GLuint sun = 0;
   GLuint spot = 0;
@@ -122,7 +125,7 @@ struct ShadowMaps::Impl {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, target, texture, 0);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
-    depth.set("u_lightProjection", projection);
+    depth.set("u_projection", projection);
     draw(depth, projection);
   }
 };
@@ -198,6 +201,8 @@ void ShadowMaps::render(const ShadowPlan& plan, const DrawCasters& draw) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
 }
+
+ShaderProgram& ShadowMaps::depthProgram() { return m_impl->depth; }
 
 void ShadowMaps::bind(ShaderProgram& lit) const {
   const Impl& r = *m_impl;

@@ -45,6 +45,9 @@ class ShadowMaps {
   // Draws every map of the plan into its own framebuffer; the caller's framebuffer is bound
   // again afterwards and its viewport must be set anew.
   void render(const ShadowPlan& plan, const DrawCasters& draw);
+  // The depth-only program the maps are drawn with (its projection is "u_projection"); the
+  // depth pass before the level is shaded uses it too.
+  ShaderProgram& depthProgram();
   // Gives a lit program the maps and matrices of the last render.
   void bind(ShaderProgram& lit) const;
 

@@ -46,8 +46,10 @@ TEST_F(ForwardRendererTest, BatchesItemsByMaterialAndShape) {
     f.items.push_back(box({static_cast<float>(i % 5) - 2, 0, static_cast<float>(i / 5)}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 1}));
     f.items.push_back(box({static_cast<float>(i % 5) - 2, 1, static_cast<float>(i / 5)}, {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1}));
   }
+  // Shaded by material and shape; their depth, drawn first, by shape alone.
   RenderStats stats = renderer.render(f, kWidth, kHeight);
-  EXPECT_EQ(stats.drawCalls, 2);
+  EXPECT_EQ(stats.depthDrawCalls, 1);
+  EXPECT_EQ(stats.drawCalls - stats.depthDrawCalls, 2);
   EXPECT_EQ(stats.itemsDrawn, 40);
 
   // Another shape of the same material needs its own call; so does a blended copy.
@@ -58,7 +60,8 @@ TEST_F(ForwardRendererTest, BatchesItemsByMaterialAndShape) {
   f.items.push_back(sphere);
   f.items.push_back(glass);
   stats = renderer.render(f, kWidth, kHeight);
-  EXPECT_EQ(stats.drawCalls, 4);
+  EXPECT_EQ(stats.depthDrawCalls, 2);
+  EXPECT_EQ(stats.drawCalls - stats.depthDrawCalls, 4);
   EXPECT_EQ(stats.itemsDrawn, 42);
 }
 
