@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -170,6 +171,36 @@ TEST(LevelDBot, APlayerCaughtInTheOpenDiesAndGetsTheLoseWindow) {
   EXPECT_EQ((*dead)["player"]["respawns"], 0);
   EXPECT_TRUE(flag(frames.back(), "windows", "lose"));
   EXPECT_FALSE(flag(frames.back(), "windows", "win"));
+}
+
+// The pills go into his whiskey: the next search finds them gone and plays the failed delivery,
+// after which he crawls; his chase goes at a crawl and the shut wardrobe's door stops his catch.
+TEST(LevelDBot, ThePillsInTheWhiskeyMakeHisNextSearchTheDrinkAndHisChaseACrawl) {
+  const BotRun run = play("level_d_delivery.txt", 6000);
+  const auto& frames = run.frames;
+  expectNoErrors(frames);
+  ASSERT_TRUE(firstLogged(frames, "Pills: Item, used"));
+  ASSERT_TRUE(firstLogged(frames, "Whiskey_Drugged: ActiveObj, used"));
+  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  ASSERT_TRUE(search);
+  EXPECT_EQ((*search)["maniac"]["timeline"], "TL_D_DrinkFailed") << "the pills are missing, and the whiskey is drugged";
+  EXPECT_TRUE(flag(*search, "maniac", "delivered"));
+  auto chase = first(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  ASSERT_TRUE(chase);
+  // Once he has crawled a second, every further second of the chase covers at most his crawl.
+  const double from = (*chase)["time"].get<double>() + 1.0;
+  std::optional<json> before;
+  for (const json& f : frames) {
+    if (f["time"] < from || !flag(f, "maniac", "chasing")) continue;
+    if (before && f["time"].get<double>() - (*before)["time"].get<double>() >= 1.0) {
+      const float dx = at(f, "Maniac", 0) - at(*before, "Maniac", 0), dz = at(f, "Maniac", 2) - at(*before, "Maniac", 2);
+      EXPECT_LE(std::sqrt(dx * dx + dz * dz), 1.05f) << "at " << f["time"];
+      before = f;
+    }
+    if (!before) before = f;
+  }
+  EXPECT_TRUE(firstLogged(frames, "the catch is blocked by Wardrobe_Door"));
+  EXPECT_FALSE(flag(frames.back(), "player", "IsDead"));
 }
 
 // Without a kept code each seed draws the terminal's code afresh: four distinct digits, kept for

@@ -69,6 +69,14 @@ TEST(LevelDRules, WhatASearchPlays) {
   }
 }
 
+TEST(LevelDRules, PillsTakenFromTheCabinetGiveThePlayerAway) {
+  LodgeScene s;
+  s.pills.MethodUse = MethodUseEnum::Item;
+  s.pills.object().setActive(false);  // taken: the item's object is put away
+  s.maniac->StartEnter();
+  EXPECT_EQ(s.chosen(), "TL_D_Failed");
+}
+
 TEST(LevelDRules, ASuccessSearchIsARandomOneOfThoseWhoseObjectIsUsed) {
   std::set<std::string> played;
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
