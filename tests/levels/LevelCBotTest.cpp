@@ -135,8 +135,8 @@ TEST(LevelCBot, HiddenUnderTheStairsThePlayerOutlastsHisSearchAndHeGoesBackDown)
 }
 
 TEST(LevelCBot, InTheOpenWhenTheAlertEndsThePlayerIsChasedFromTheCellarKilledAndLoses) {
-  auto frames = runBot("level_c_caught.txt", 2500, 1);
-  ASSERT_GT(frames.size(), 2400u);
+  auto frames = runBot("level_c_caught.txt", 3100, 1);
+  ASSERT_GT(frames.size(), 2900u);
   expectNoErrors(frames);
   auto chase = first(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
   ASSERT_TRUE(chase) << "the alert should have ended in a chase";
@@ -146,7 +146,17 @@ TEST(LevelCBot, InTheOpenWhenTheAlertEndsThePlayerIsChasedFromTheCellarKilledAnd
   EXPECT_FALSE((*caught)["maniac"]["smoothPunch"].get<bool>());
   auto lost = first(frames, [](const json& f) { return flag(f, "windows", "lose"); });
   ASSERT_TRUE(lost);
-  EXPECT_TRUE(flag(frames.back(), "player", "IsDead"));
+  EXPECT_TRUE(flag(*lost, "player", "IsDead"));
+  // The lose window's Restart: the restart screen, then the mill again, the player alive.
+  auto restart = first(frames, [](const json& f) { return f["level"] == "Restart"; });
+  ASSERT_TRUE(restart);
+  auto again = first(frames, [&](const json& f) { return f["time"] > (*restart)["time"] && f["level"] == "Level_C"; });
+  ASSERT_TRUE(again) << "the restart should load the mill again";
+  const json& last = frames.back();
+  EXPECT_EQ(last["level"], "Level_C");
+  EXPECT_FALSE(flag(last, "player", "IsDead"));
+  EXPECT_FALSE(flag(last, "windows", "lose"));
+  EXPECT_NEAR(at(last, "Maniac", 1), kStartY, 0.05f);
 }
 
 TEST(LevelCBot, ASearchThatFindsTheBlownOutCandleEndsInABeatingThePlayerSurvives) {
