@@ -31,6 +31,11 @@ struct Frame {
   float at(const char* tag, int axis) const { return line[tag].at(0).at(axis).get<float>(); }
   bool flag(const char* group, const char* name) const { return line[group][name].get<bool>(); }
   std::string text(const char* group, const char* name) const { return line[group][name].get<std::string>(); }
+  bool sounds(const std::string& clip) const {
+    for (const auto& entry : line["sounds"])
+      if (entry.get<std::string>() == clip) return true;
+    return false;
+  }
   bool logged(const std::string& part) const {
     for (const auto& entry : line["log"])
       if (entry.get<std::string>().find(part) != std::string::npos) return true;
@@ -158,6 +163,9 @@ TEST(LevelBBot, ArmedByTheTrayAndSignalledMaxEscapesAndOpensTheBackDoorTheGoodEn
   auto opened = first(run.frames, [](const Frame& f) { return f.logged("Door_ColdBack/Leaf: PlayAnim, used"); }, out->time());
   ASSERT_TRUE(opened) << "Max should open the back door for her";
   EXPECT_EQ(opened->text("max", "timeline"), "TL_Max_OpenDoor");
+  // The run keeps the default language, Russian: the timelines' lines are said in it.
+  for (const char* line : {"Voice acting/Maniac/Rus/M_B_Hurt", "Voice acting/Max/Rus/Max_B_Open"})
+    EXPECT_TRUE(first(run.frames, [&](const Frame& f) { return f.sounds(line); }, maxNoise->time())) << line;
   auto won = first(run.frames, [](const Frame& f) { return f.flag("windows", "win"); });
   ASSERT_TRUE(won) << "the gate should end the level";
   EXPECT_LT(won->time(), kTimeForReward);

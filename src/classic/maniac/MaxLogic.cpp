@@ -24,7 +24,9 @@ static const Registration<MaxLogic> maxLogicType("MaxLogic", [](auto& t) {
   t.field("RightStepSrc", &MaxLogic::RightStepSrc);
   t.field("IsPlaying", &MaxLogic::IsPlaying);
   t.operation("StartEscape", &MaxLogic::StartEscape);
+  t.field("Lines", &MaxLogic::Lines);
   t.operation("KillMax", &MaxLogic::KillMax);
+  t.operation("SayLine", &MaxLogic::SayLine);
   t.operation("LeftStep", &MaxLogic::LeftStep);
   t.operation("RightStep", &MaxLogic::RightStep);
 });
@@ -67,6 +69,15 @@ void MaxLogic::Say(std::shared_ptr<AudioClip> Clip) {
   Mouth->clip = line;
   Mouth->play();
   if (Subtitles::instance) Subtitles::instance->NewSubtitle(line);
+}
+
+void MaxLogic::SayLine(int index) {
+  if (index < 0 || index >= static_cast<int>(Lines.size())) {
+    engine().log().error("[MaxLogic:SayLine] " + object().path() + " has no line " + std::to_string(index) + " (it has " +
+                         std::to_string(Lines.size()) + ")");
+    return;
+  }
+  Say(Lines[static_cast<std::size_t>(index)]);
 }
 
 void MaxLogic::LeftStep() { step(LeftStepSrc.get()); }

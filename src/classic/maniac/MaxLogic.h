@@ -30,6 +30,8 @@ class MaxLogic : public platform::Component, public platform::SingleInstance<Max
   platform::Ref<platform::AudioSource> Mouth;
   platform::Ref<platform::AudioSource> LeftStepSrc;
   platform::Ref<platform::AudioSource> RightStepSrc;
+  // His lines that timelines call by number (SayLine), each said as Say says it.
+  std::vector<std::shared_ptr<platform::AudioClip>> Lines;
 
   // Working state
   platform::Ref<platform::TimelinePlayer> ChoosedTimeline;
@@ -40,6 +42,8 @@ class MaxLogic : public platform::Component, public platform::SingleInstance<Max
   // His line in the chosen language on Mouth, with its subtitle; a line not recorded in that
   // language is not said.
   void Say(std::shared_ptr<platform::AudioClip> Clip);
+  // Lines[index] said; a number outside the list is reported and says nothing.
+  void SayLine(int index);
   // Animation events.
   void LeftStep();
   void RightStep();

@@ -121,6 +121,19 @@ TEST_F(MaxLogicTest, HisLinesAreSpokenInTheChosenLanguageWithASubtitle) {
   EXPECT_FALSE(max.Mouth->isPlaying());
 }
 
+TEST_F(MaxLogicTest, ATimelineCallsHisLinesByNumberAndANumberOutsideTheListSaysNothing) {
+  max.Lines = {clip("Max_B_Dlg1", 1), clip("Max_B_Open", 1)};
+  max.SayLine(1);
+  ASSERT_NE(max.Mouth->clip, nullptr);
+  EXPECT_EQ(max.Mouth->clip->name(), "Max_B_Open");
+  max.Mouth->stop();
+  for (int bad : {2, -1}) {
+    max.SayLine(bad);
+    EXPECT_FALSE(max.Mouth->isPlaying()) << bad;
+    EXPECT_TRUE(t->log().contains("[MaxLogic:SayLine] Max has no line " + std::to_string(bad) + " (it has 2)")) << bad;
+  }
+}
+
 TEST_F(MaxLogicTest, StepSoundsFollowTheSurfaceAndNeverRepeatTheSameClipTwiceInARow) {
   surface("Wood", {20, 0.3f, 0});
   surface("Gravel", {30, 0.3f, 0});
