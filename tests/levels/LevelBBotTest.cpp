@@ -48,10 +48,12 @@ struct BotRun {
   json prefs;  // the preference file as the run left it
 };
 
-BotRun runBot(const std::string& script, int frames) {
+// `startPrefs`, when given, is the preference file the run starts from.
+BotRun runBot(const std::string& script, int frames, const json& startPrefs = nullptr) {
   const testing_support::ScratchFolder folder("level-b-bot");
   const fs::path trace = folder / "trace.jsonl";
   const fs::path prefs = folder / "prefs.json";
+  if (!startPrefs.is_null()) std::ofstream(prefs) << startPrefs.dump();
   const auto run = runGrimhold("--headless --level Level_B --frames " + std::to_string(frames) + " --data " +
                                    quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") + " --prefs " + quoted(prefs) +
                                    " --input " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots" / script) +
@@ -140,6 +142,22 @@ TEST(LevelBBot, CrouchedSheClimbsTheLadderIntoTheDuctAndCrawlsAlongIt) {
   EXPECT_GT(last.at("Player", 0), kDuctMouthX + 3) << "she should crawl well along the duct";
   EXPECT_LT(last.at("Player", 0), kDuctEndX);
   EXPECT_FALSE(last.flag("player", "climbing"));
+}
+
+TEST(LevelBBot, TheKeypadOpensTheLockBoxWhoseKeptCodeFreesTheBoltSheThenShootsOnTheShutDoor) {
+  const BotRun run = runBot("level_b_bolt.txt", 360, {{"LockBoxPassword", "572"}});
+  ASSERT_GT(run.frames.size(), 350u);
+  expectNoErrors(run.frames);
+  EXPECT_EQ(run.frames.back().line["panels"], json::parse(R"([{"code": "572", "path": "LockBox"}])"));
+  auto keypad = first(run.frames, [](const Frame& f) { return f.logged("Keypad_Bolt: ActiveObj, used"); });
+  ASSERT_TRUE(keypad) << "the keypad should open the lock box";
+  auto typing = first(run.frames, [](const Frame& f) { return f.flag("player", "disabled"); }, keypad->time() - 0.1);
+  ASSERT_TRUE(typing) << "the lock box's screen holds her still while it is open";
+  auto closed = first(run.frames, [](const Frame& f) { return !f.flag("player", "disabled"); }, typing->time());
+  ASSERT_TRUE(closed) << "the right code should close the screen";
+  auto bolted = first(run.frames, [](const Frame& f) { return f.logged("Bolt_Compressor: PlayAnim, unused"); });
+  ASSERT_TRUE(bolted) << "the freed bolt should move on the shut door";
+  EXPECT_GT(bolted->time(), closed->time());
 }
 
 constexpr float kTimeForReward = 540;  // PlayerManager.TimeForReward of the level
