@@ -138,7 +138,8 @@ static nlohmann::json playerState() {
   return {{"BloodCounter", manager->BloodCounter}, {"IsDead", manager->IsDead},
           {"FinishedGame", manager->FinishedGame}, {"disabled", PlayerHead::playerDisabled()},
           {"climbing", playerClimbing()}, {"respawns", manager->DeathCounter},
-          {"bloodOverlay", manager->bloodOverlayShown()}};
+          {"bloodOverlay", manager->bloodOverlayShown()},
+          {"trapped", FP_Controller::instance && FP_Controller::instance->trapped}};
 }
 
 static nlohmann::json windowsShown() {

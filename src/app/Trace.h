@@ -8,7 +8,7 @@
 // Search or Chase), "maniac" (chasing, searching, state,
 // timeline: the object name of the timeline he chose last, breakingDoor, rage, delivered,
 // inOtherRoom, smoothPunch, and the cold store's maxHasLever and maxNoised), "player"
-// (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns, bloodOverlay), "windows"
+// (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns, bloodOverlay, trapped), "windows"
 // (lose, win, letter), "afterDeath" (whether each object of every HideAfterDeath and
 // ShowAfterDeath entry is active) and "items" (the item numbers in the inventory); then "panels"
 // (each classic code panel's and terminal's drawn code), "variations" (the children each level

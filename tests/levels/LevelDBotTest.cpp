@@ -203,6 +203,30 @@ TEST(LevelDBot, ThePillsInTheWhiskeyMakeHisNextSearchTheDrinkAndHisChaseACrawl) 
   EXPECT_FALSE(flag(frames.back(), "player", "IsDead"));
 }
 
+TEST(LevelDBot, TheSnareHoldsThePlayerUntilFiveQuickPullsAndSoundsTheAlarm) {
+  const BotRun run = play("level_d_snare.txt", 1000);
+  const auto& frames = run.frames;
+  expectNoErrors(frames);
+  auto caught = first(frames, [](const json& f) { return flag(f, "player", "trapped"); });
+  ASSERT_TRUE(caught) << "the snare should have sprung";
+  const double sprung = (*caught)["time"].get<double>();
+  auto cry = first(frames, [](const json& f) {
+    for (const auto& clip : f["sounds"])
+      if (clip.get<std::string>().find("P_D_Snare") != std::string::npos) return true;
+    return false;
+  });
+  ASSERT_TRUE(cry) << "Alan cries out";
+  EXPECT_NEAR((*cry)["time"].get<double>(), sprung, 0.1);
+  auto alert = first(frames, [](const json& f) { return flag(f, "alert", "running"); });
+  ASSERT_TRUE(alert) << "a sprung snare is a noise";
+  auto freed = first(frames, [&](const json& f) { return f["time"] > sprung && !flag(f, "player", "trapped"); });
+  ASSERT_TRUE(freed);
+  for (const json& f : frames)
+    if (f["time"] > sprung && f["time"] < (*freed)["time"])
+      EXPECT_NEAR(at(f, "Player", 0), at(*caught, "Player", 0), 0.01f) << "held at " << f["time"];
+  EXPECT_LT(at(frames.back(), "Player", 0), at(*freed, "Player", 0) - 0.5f) << "free, he walks on";
+}
+
 // Without a kept code each seed draws the terminal's code afresh: four distinct digits, kept for
 // the next visit; a kept code is used as it is.
 TEST(LevelDBot, EachSeedDrawsAKeptTerminalCodeOfFourDistinctDigits) {
