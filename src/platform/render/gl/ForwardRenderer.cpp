@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <string>
@@ -406,10 +407,14 @@ auto materialKey(const SurfaceMaterial& m) {
                          m.color.a, m.emission.r, m.emission.g, m.emission.b, m.emissionStrength, m.smoothness);
 }
 
-// An item to draw and how far it is from the eye.
+// Which of the frame's chosen lights reach an item, one bit each (kMaxLights fit).
+using LightMask = std::uint32_t;
+
+// An item to draw, how far it is from the eye and the lights that reach it.
 struct Placed {
   const DrawItem* item;
   float distance;
+  LightMask lights = 0;
 };
 
 struct Batch {
@@ -417,6 +422,7 @@ struct Batch {
   std::size_t firstInstance;
   int count;
   float distance;         // of its first item
+  LightMask lights = 0;   // the lights its shading loops over
 };
 
 // A plane a x + b y + c z + d = 0 with (a, b, c) towards its inside.
@@ -453,20 +459,74 @@ float boundingRadius(const DrawItem& item) {
   return half.length() * scale;
 }
 
+// The world box round an item's shape: its centre and half extents along the world axes.
+struct WorldBox {
+  std::array<float, 3> centre, half;
+};
+
+WorldBox boxOf(const DrawItem& item) {
+  const float half = 0.5f * std::max({item.mesh.size.x, item.mesh.size.y, item.mesh.size.z});
+  const float* m = item.world.m;
+  WorldBox box;
+  for (int axis = 0; axis < 3; ++axis) {
+    // Half the extent, along this world axis, of the turned and scaled cube.
+    box.half[axis] = half * (std::fabs(m[axis]) + std::fabs(m[4 + axis]) + std::fabs(m[8 + axis]));
+    box.centre[axis] = m[12 + axis];
+  }
+  return box;
+}
+
 // How far the eye is from the box around an item's shape (0 inside it). Opaque surfaces are
 // drawn nearest first, so the depth test spares the shading of the pixels they hide.
 float gapTo(const DrawItem& item, Vec3 eye) {
-  const float half = 0.5f * std::max({item.mesh.size.x, item.mesh.size.y, item.mesh.size.z});
+  const WorldBox box = boxOf(item);
   const float seen[3] = {eye.x, eye.y, eye.z};
-  const float* m = item.world.m;
   float gapSquared = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    // Half the extent, along this world axis, of the turned and scaled cube.
-    const float reach = half * (std::fabs(m[axis]) + std::fabs(m[4 + axis]) + std::fabs(m[8 + axis]));
-    const float outside = std::max(std::fabs(seen[axis] - m[12 + axis]) - reach, 0.0f);
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const float outside = std::max(std::fabs(seen[axis] - box.centre[axis]) - box.half[axis], 0.0f);
     gapSquared += outside * outside;
   }
   return std::sqrt(gapSquared);
+}
+
+// Whether the straight way from `a` to `b` passes through an item's box (slab test).
+bool crosses(const DrawItem& item, Vec3 a, Vec3 b) {
+  const WorldBox box = boxOf(item);
+  const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+  float enter = 0.0f, leave = 1.0f;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const float lo = box.centre[axis] - box.half[axis], hi = box.centre[axis] + box.half[axis];
+    const float step = to[axis] - from[axis];
+    if (std::fabs(step) < kEpsilon) {
+      if (from[axis] < lo || from[axis] > hi) return false;
+      continue;
+    }
+    float t0 = (lo - from[axis]) / step, t1 = (hi - from[axis]) / step;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// Whether a solid surface stands between the camera and a lamp: a wall or a floor, not the
+// lamp's own fitting or bulb (their boxes hold the light) nor anything the camera stands in.
+bool hidden(const LocalLight& light, Vec3 camera, const std::vector<DrawItem>& items) {
+  return std::any_of(items.begin(), items.end(), [&](const DrawItem& item) {
+    if (item.material.transparent() || !finite(item.world)) return false;
+    if (gapTo(item, light.position) <= 0.0f || gapTo(item, camera) <= 0.0f) return false;
+    return crosses(item, camera, light.position);
+  });
+}
+
+// The chosen lights whose range reaches the box round an item: a lamp two rooms away adds
+// nothing to it, so its pixels need not loop over it.
+LightMask lightsReaching(const DrawItem& item, const std::vector<const LocalLight*>& lights) {
+  LightMask mask = 0;
+  for (std::size_t i = 0; i < lights.size(); ++i)
+    if (gapTo(item, lights[i]->position) < lights[i]->range) mask |= LightMask{1} << i;
+  return mask;
 }
 
 // A quad of the unlit pass, kept apart until sorted by distance.
@@ -488,14 +548,22 @@ struct ChosenLights {
 };
 
 // The software rasteriser affords one shadowed local light a frame: of the chosen casters the
-// one nearest the camera (the lamp of the player's room) moves to the front of its kind.
-void chooseShadowed(ChosenLights& out, Vec3 camera) {
-  auto nearer = [&](const LocalLight* a, const LocalLight* b) {
+// lamp of the player's room, one the camera sees with no wall between, nearest by its reach,
+// moves to the front of its kind; only when every caster is behind a wall the nearest one.
+void chooseShadowed(ChosenLights& out, Vec3 camera, const std::vector<DrawItem>& items) {
+  std::vector<std::pair<const LocalLight*, bool>> seen;
+  for (const LocalLight* l : out.lights)
+    if (l->castsShadow) seen.emplace_back(l, !hidden(*l, camera, items));
+  auto inSight = [&](const LocalLight* l) {
+    return std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == l; })->second;
+  };
+  auto better = [&](const LocalLight* a, const LocalLight* b) {
+    if (inSight(a) != inSight(b)) return inSight(a);
     return distance(a->position, camera) - a->range < distance(b->position, camera) - b->range;
   };
   auto caster = out.lights.end();
   for (auto it = out.lights.begin(); it != out.lights.end(); ++it)
-    if ((*it)->castsShadow && (caster == out.lights.end() || nearer(*it, *caster))) caster = it;
+    if ((*it)->castsShadow && (caster == out.lights.end() || better(*it, *caster))) caster = it;
   if (caster == out.lights.end()) return;
   const bool point = (*caster)->kind == LightKind::Point;
   auto front = point ? out.lights.begin() : out.lights.begin() + out.pointLights;
@@ -503,7 +571,23 @@ void chooseShadowed(ChosenLights& out, Vec3 camera) {
   (point ? out.shadowPoints : out.shadowSpots) = 1;
 }
 
-ChosenLights chooseLights(const std::vector<LocalLight>& lights, Vec3 camera, bool shadows) {
+// The frame's lights in `mask`, in the frame's order, so a shadowed light stays first of its kind.
+ChosenLights subset(const ChosenLights& all, LightMask mask) {
+  ChosenLights out;
+  for (std::size_t i = 0; i < all.lights.size(); ++i) {
+    if (!(mask & (LightMask{1} << i))) continue;
+    const bool point = static_cast<int>(i) < all.pointLights;
+    const bool shadowed = point ? static_cast<int>(i) < all.shadowPoints
+                                : static_cast<int>(i) - all.pointLights < all.shadowSpots;
+    out.lights.push_back(all.lights[i]);
+    if (point) ++out.pointLights;
+    if (shadowed) ++(point ? out.shadowPoints : out.shadowSpots);
+  }
+  return out;
+}
+
+ChosenLights chooseLights(const std::vector<LocalLight>& lights, Vec3 camera, bool shadows,
+                          const std::vector<DrawItem>& items) {
   ChosenLights out;
   for (const LocalLight& l : lights)
     if (l.intensity > 0 && l.range > kEpsilon && std::isfinite(l.position.x + l.position.y + l.position.z))
@@ -520,7 +604,7 @@ ChosenLights chooseLights(const std::vector<LocalLight>& lights, Vec3 camera, bo
   auto spotStart = std::stable_partition(out.lights.begin(), out.lights.end(),
                                          [](const LocalLight* l) { return l->kind == LightKind::Point; });
   out.pointLights = static_cast<int>(spotStart - out.lights.begin());
-  if (shadows) chooseShadowed(out, camera);
+  if (shadows) chooseShadowed(out, camera, items);
   return out;
 }
 
@@ -538,6 +622,13 @@ LightUniforms lightUniformsOf(const LocalLight& l) {
   return {{l.position.x, l.position.y, l.position.z, 1.0f / l.range},
           {c.x, c.y, c.z, 1.0f / std::max(inner - outer, kMinConeWidth)},
           {dir.x, dir.y, dir.z, outer}};
+}
+
+// Where the frame's shadowed local light sits in the scene's list; -1 when none is.
+int shadowedIndex(const ChosenLights& chosen, const std::vector<LocalLight>& lights) {
+  if (chosen.shadowPoints + chosen.shadowSpots == 0) return -1;
+  const LocalLight* shadowed = chosen.lights[static_cast<std::size_t>(chosen.shadowPoints ? 0 : chosen.pointLights)];
+  return static_cast<int>(shadowed - lights.data());
 }
 
 }  // namespace
@@ -601,17 +692,20 @@ struct ForwardRenderer::Impl {
     return *p;
   }
 
-  ShaderProgram& useLit(const Frame& frame, const SurfaceMaterial& m) {
+  // The lit program for a run of `m` lit by `lights`, with those lights' uniforms.
+  ShaderProgram& useLit(const Frame& frame, const SurfaceMaterial& m, const ChosenLights& lights) {
     Variant v = frame.variant;
-    v.pointLights = frame.lights.pointLights;
-    v.spotLights = static_cast<int>(frame.lights.lights.size()) - frame.lights.pointLights;
-    v.shadowPoints = frame.lights.shadowPoints;
-    v.shadowSpots = frame.lights.shadowSpots;
+    v.pointLights = lights.pointLights;
+    v.spotLights = static_cast<int>(lights.lights.size()) - lights.pointLights;
+    v.shadowPoints = lights.shadowPoints;
+    v.shadowSpots = lights.shadowSpots;
     v.textured = textured(m);
     v.normalMapped = m.normalMap != nullptr;
     v.roughnessMapped = m.roughnessMap != nullptr;
     v.specular = glossy(m);
-    return use(Pass::Lit, v, frame);
+    ShaderProgram& p = use(Pass::Lit, v, frame);
+    setLocalLights(p, lights);
+    return p;
   }
 
   // The program made current, with this frame's camera, fog and lights the first time in
@@ -650,9 +744,12 @@ struct ForwardRenderer::Impl {
     const bool sunOn = f.sun.enabled && f.sun.direction.lengthSquared() > kEpsilon;
     p.set("u_sunDirection", sunOn ? f.sun.direction.normalized() : Vec3::up());
     p.set("u_sunColor", sunOn ? toLinear(f.sun.color) * f.sun.intensity : Vec3{});
+  }
+
+  static void setLocalLights(ShaderProgram& p, const ChosenLights& lights) {
     std::array<float, kMaxLights * 4> position{}, colour{}, spot{};
     int n = 0;
-    for (const LocalLight* l : frame.lights.lights) {
+    for (const LocalLight* l : lights.lights) {
       const LightUniforms u = lightUniformsOf(*l);
       std::copy(u.position.begin(), u.position.end(), position.begin() + n * 4);
       std::copy(u.colour.begin(), u.colour.end(), colour.begin() + n * 4);
@@ -666,7 +763,7 @@ struct ForwardRenderer::Impl {
 
   // Appends the runs of equal material and shape in `order` as batches.
   void appendBatches(const std::vector<Placed>& order) {
-    for (const auto& [item, itemDistance] : order) {
+    for (const auto& [item, itemDistance, lights] : order) {
       float normal[9];
       if (!normalMatrix(item->world, normal)) continue;
       const std::size_t instance = instanceData.size() / GpuMesh::kInstanceFloats;
@@ -674,10 +771,10 @@ struct ForwardRenderer::Impl {
       instanceData.insert(instanceData.end(), normal, normal + 9);
       Batch* last = batches.empty() ? nullptr : &batches.back();
       if (last && last->firstInstance + static_cast<std::size_t>(last->count) == instance &&
-          last->first->mesh == item->mesh && last->first->material == item->material)
+          last->first->mesh == item->mesh && last->first->material == item->material && last->lights == lights)
         ++last->count;
       else
-        batches.push_back({item, instance, 1, itemDistance});
+        batches.push_back({item, instance, 1, itemDistance, lights});
     }
   }
 
@@ -685,7 +782,7 @@ struct ForwardRenderer::Impl {
     for (std::size_t i = from; i < to; ++i) {
       const Batch& b = batches[i];
       const SurfaceMaterial& m = b.first->material;
-      ShaderProgram& p = useLit(frame, m);
+      ShaderProgram& p = useLit(frame, m, subset(frame.lights, b.lights));
       p.set("u_color", toLinearColor(m.color));
       p.set("u_emission", toLinear(m.emission) * std::max(m.emissionStrength, 0.0f));
       const float smoothness = clamp01(m.smoothness);
@@ -708,14 +805,17 @@ struct ForwardRenderer::Impl {
     const Vec3 eye = frame.scene.camera.position;
     for (const DrawItem& item : frame.scene.items) {
       if (!finite(item.world) || item.material.color.a <= 0.0f) continue;
-      if (item.material.transparent()) blended.push_back({&item, distance(translation(item.world), eye)});
-      else opaque.push_back({&item, gapTo(item, eye)});
+      const LightMask lights = lightsReaching(item, frame.lights.lights);
+      if (item.material.transparent()) blended.push_back({&item, distance(translation(item.world), eye), lights});
+      else opaque.push_back({&item, gapTo(item, eye), lights});
     }
-    // Runs of one material and shape, nearest first within the run and among the runs.
+    // Runs of one material, shape and set of lights, nearest first within the run and among
+    // the runs.
     std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) {
       auto ka = materialKey(a.item->material), kb = materialKey(b.item->material);
       if (ka != kb) return ka < kb;
       if (!(a.item->mesh == b.item->mesh)) return a.item->mesh < b.item->mesh;
+      if (a.lights != b.lights) return a.lights < b.lights;
       return a.distance < b.distance;
     });
     std::stable_sort(blended.begin(), blended.end(), [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
@@ -922,9 +1022,10 @@ RenderStats ForwardRenderer::render(const SceneFrame& scene, int width, int heig
   variant.look = finishes(scene.look);
   variant.sunShadow = scene.shadows && scene.sun.enabled && scene.sun.castsShadow && scene.sun.intensity > 0;
   const Frame frame{scene, scene.camera.projection * scene.camera.view,
-                    chooseLights(scene.lights, scene.camera.position, scene.shadows), variant, width, height};
+                    chooseLights(scene.lights, scene.camera.position, scene.shadows, scene.items), variant, width, height};
   stats.lightsUsed = static_cast<int>(frame.lights.lights.size());
   stats.lightsDropped = frame.lights.dropped;
+  stats.shadowedLight = shadowedIndex(frame.lights, scene.lights);
   if (screenEncodes) glEnable(GL_FRAMEBUFFER_SRGB);
   r.prepared.clear();
   r.drawMeshes(frame, stats);

@@ -122,6 +122,7 @@ struct RenderStats {
   int itemsDrawn = 0;
   int lightsUsed = 0;
   int lightsDropped = 0;             // beyond what one frame can light with
+  int shadowedLight = -1;            // the local light casting shadows (its index in the frame's lights)
 };
 
 }  // namespace platform::gl

@@ -118,4 +118,42 @@ TEST_F(ShadowMapsTest, AGlowingBulbRoundItsLightCastsNoShadow) {
   EXPECT_GT(brightnessAt(f, {0.2f, 0, 1.6f}), 120);
 }
 
+// The one shadowed lamp is the one lighting what the camera sees: a nearer lamp behind a
+// wall (a porch lamp seen from the hall) gives way to the hall's own lamp; with no wall, or a
+// wall before each lamp, the nearest by its reach is chosen.
+TEST_F(ShadowMapsTest, TheShadowedLampIsOneTheCameraSees) {
+  LocalLight porch;
+  porch.position = {0, 2, -3};
+  porch.range = 10;
+  porch.intensity = 2;
+  porch.castsShadow = true;
+  LocalLight hall = porch;
+  hall.position = {0, 2.4f, 6};
+  hall.range = 8;
+  const DrawItem porchWall = box({0, 1.5f, -1.5f}, {10, 3, 0.2f}, Color::bytes(160, 160, 160));
+  const DrawItem hallWall = box({0, 1.5f, 3}, {10, 3, 0.2f}, Color::bytes(160, 160, 160));
+  const DrawItem floor = box({0, -0.5f, 0}, {12, 1, 20}, Color::bytes(160, 160, 160));
+  // The porch lamp's fitting: its box holds the light and hides nothing.
+  const DrawItem fitting = box(porch.position, {0.4f, 0.4f, 0.4f}, Color::bytes(60, 60, 60));
+  struct Case {
+    const char* what;
+    std::vector<DrawItem> items;
+    int shadowed;  // 0 porch, 1 hall
+  };
+  const Case cases[] = {
+      {"open floor", {floor, fitting}, 0},
+      {"a wall before the porch", {floor, fitting, porchWall}, 1},
+      {"a wall before the hall", {floor, fitting, hallWall}, 0},
+      {"a wall before each", {floor, fitting, porchWall, hallWall}, 0},
+  };
+  for (const Case& c : cases) {
+    SceneFrame f;
+    f.camera = lookAt({0, 1.6f, 0}, {0, 1.6f, 5});
+    f.shadows = true;
+    f.items = c.items;
+    f.lights = {porch, hall};
+    EXPECT_EQ(renderer.render(f, kWidth, kHeight).shadowedLight, c.shadowed) << c.what;
+  }
+}
+
 }  // namespace
