@@ -3,80 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
-#include "support/ScratchFolder.h"
-
-using testing_support::quoted;
-using testing_support::runGrimhold;
+#include "support/LevelBot.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::expectNoErrors;
+using testing_support::firstFrame;
+using testing_support::sounds;
+using BotRun = testing_support::LevelRun;
 
 // His waiting place at the foot of the cellar stairs, as the level data has it.
 constexpr float kStartX = 3.3f, kStartY = -3.0f, kStartZ = 2.2f;
 
-struct BotRun {
-  std::vector<json> frames;
-  json prefs;  // the preference file the run left
-};
-
 BotRun runBotWithPrefs(const std::string& script, int frames, int seed) {
-  const testing_support::ScratchFolder folder("level-c-bot");
-  const fs::path trace = folder / "trace.jsonl";
-  std::string input;
-  if (!script.empty()) input = " --input " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots" / script);
-  const auto run = runGrimhold("--headless --level Level_C --frames " + std::to_string(frames) + " --seed " +
-                                   std::to_string(seed) + " --data " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") +
-                                   " --prefs " + quoted(folder / "prefs.json") + input + " --trace " + quoted(trace),
-                               folder);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  BotRun out;
-  std::ifstream in(trace);
-  for (std::string text; std::getline(in, text);) out.frames.push_back(json::parse(text));
-  std::ifstream prefs(folder / "prefs.json");
-  if (prefs) out.prefs = json::parse(prefs, nullptr, false);
-  return out;
+  return testing_support::playLevel({"Level_C", script, frames, seed, nullptr});
 }
 
 std::vector<json> runBot(const std::string& script, int frames, int seed) {
   return runBotWithPrefs(script, frames, seed).frames;
 }
 
-void expectNoErrors(const std::vector<json>& frames) {
-  for (const json& f : frames)
-    for (const auto& entry : f["log"]) EXPECT_EQ(entry.get<std::string>().rfind("error", 0), std::string::npos) << entry;
-}
-
-template <class Pred>
-std::optional<json> first(const std::vector<json>& frames, Pred&& pred) {
-  for (const json& f : frames)
-    if (pred(f)) return f;
-  return std::nullopt;
-}
-
 float at(const json& f, const char* tag, int axis) { return f[tag].at(0).at(axis).get<float>(); }
 bool flag(const json& f, const char* group, const char* name) { return f[group][name].get<bool>(); }
-bool sounds(const json& f, const std::string& clip) {
-  for (const auto& s : f["sounds"])
-    if (s == clip) return true;
-  return false;
-}
 
 // A beating survived: the beating, the first blood overlay, one respawn and him back at his place.
 void expectBeatingSurvived(const std::vector<json>& frames) {
-  auto beaten = first(frames, [](const json& f) { return f["maniac"]["state"] == "Beating"; });
+  auto beaten = firstFrame(frames, [](const json& f) { return f["maniac"]["state"] == "Beating"; });
   ASSERT_TRUE(beaten) << "he should have beaten the player";
   EXPECT_TRUE(flag(*beaten, "player", "disabled"));
-  auto awake = first(frames, [](const json& f) { return f["player"]["respawns"] == 1 && !flag(f, "player", "disabled"); });
+  auto awake = firstFrame(frames, [](const json& f) { return f["player"]["respawns"] == 1 && !flag(f, "player", "disabled"); });
   ASSERT_TRUE(awake) << "the player should have woken up";
   EXPECT_EQ((*awake)["player"]["bloodOverlay"], 0);
   EXPECT_EQ((*awake)["player"]["BloodCounter"], 1);
@@ -114,14 +75,14 @@ TEST(LevelCBot, HiddenUnderTheStairsThePlayerOutlastsHisSearchAndHeGoesBackDown)
   auto frames = runBot("level_c_hide.txt", 4000, 1);
   ASSERT_GT(frames.size(), 3500u);
   expectNoErrors(frames);
-  auto alert = first(frames, [](const json& f) { return f["alert"]["running"].get<bool>(); });
+  auto alert = firstFrame(frames, [](const json& f) { return f["alert"]["running"].get<bool>(); });
   ASSERT_TRUE(alert) << "the dog should have given the player away";
-  auto search = first(frames, [](const json& f) { return f["maniac"]["searching"].get<bool>(); });
+  auto search = firstFrame(frames, [](const json& f) { return f["maniac"]["searching"].get<bool>(); });
   ASSERT_TRUE(search) << "the alert should have ended in a search";
   EXPECT_TRUE((*search)["alert"]["safe"].get<bool>());
   EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Search_Ground");
   // He came up through the hatch onto the grinding floor.
-  auto upstairs = first(frames, [&](const json& f) { return f["maniac"]["searching"].get<bool>() && at(f, "Maniac", 1) > -0.1f; });
+  auto upstairs = firstFrame(frames, [&](const json& f) { return f["maniac"]["searching"].get<bool>() && at(f, "Maniac", 1) > -0.1f; });
   EXPECT_TRUE(upstairs);
   for (const json& f : frames) {
     EXPECT_FALSE(f["maniac"]["chasing"].get<bool>()) << "at " << f["time"];
@@ -138,19 +99,19 @@ TEST(LevelCBot, InTheOpenWhenTheAlertEndsThePlayerIsChasedFromTheCellarKilledAnd
   auto frames = runBot("level_c_caught.txt", 3100, 1);
   ASSERT_GT(frames.size(), 2900u);
   expectNoErrors(frames);
-  auto chase = first(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  auto chase = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
   ASSERT_TRUE(chase) << "the alert should have ended in a chase";
   EXPECT_LT(at(*chase, "Maniac", 1), -2.5f) << "he comes from the cellar";
-  auto caught = first(frames, [](const json& f) { return f["maniac"]["state"] == "Maniac_Kill"; });
+  auto caught = firstFrame(frames, [](const json& f) { return f["maniac"]["state"] == "Maniac_Kill"; });
   ASSERT_TRUE(caught) << "a chase from an alert ends in a kill";
   EXPECT_FALSE((*caught)["maniac"]["smoothPunch"].get<bool>());
-  auto lost = first(frames, [](const json& f) { return flag(f, "windows", "lose"); });
+  auto lost = firstFrame(frames, [](const json& f) { return flag(f, "windows", "lose"); });
   ASSERT_TRUE(lost);
   EXPECT_TRUE(flag(*lost, "player", "IsDead"));
   // The lose window's Restart: the restart screen, then the mill again, the player alive.
-  auto restart = first(frames, [](const json& f) { return f["level"] == "Restart"; });
+  auto restart = firstFrame(frames, [](const json& f) { return f["level"] == "Restart"; });
   ASSERT_TRUE(restart);
-  auto again = first(frames, [&](const json& f) { return f["time"] > (*restart)["time"] && f["level"] == "Level_C"; });
+  auto again = firstFrame(frames, [&](const json& f) { return f["time"] > (*restart)["time"] && f["level"] == "Level_C"; });
   ASSERT_TRUE(again) << "the restart should load the mill again";
   const json& last = frames.back();
   EXPECT_EQ(last["level"], "Level_C");
@@ -163,10 +124,10 @@ TEST(LevelCBot, ASearchThatFindsTheBlownOutCandleEndsInABeatingThePlayerSurvives
   auto frames = runBot("level_c_beaten.txt", 3600, 1);
   ASSERT_GT(frames.size(), 3500u);
   expectNoErrors(frames);
-  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  auto search = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
   ASSERT_TRUE(search);
   EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Failed");
-  EXPECT_TRUE(first(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Cause_Candle"); }))
+  EXPECT_TRUE(firstFrame(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Cause_Candle"); }))
       << "he should have said what gave the player away";
   expectBeatingSurvived(frames);
 }
@@ -176,12 +137,12 @@ TEST(LevelCBot, TheBeamMissingFromTheShelfFailsHisSearchAndHeTakesItBackAtTheBea
   auto frames = runBot("level_c_beam_missed.txt", 3300, 1);
   ASSERT_GT(frames.size(), 3200u);
   expectNoErrors(frames);
-  auto held = first(frames, [](const json& f) { return f["items"] == json::array({41}); });
+  auto held = firstFrame(frames, [](const json& f) { return f["items"] == json::array({41}); });
   ASSERT_TRUE(held) << "the player should have taken the beam";
-  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  auto search = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
   ASSERT_TRUE(search);
   EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Failed");
-  EXPECT_TRUE(first(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Cause_Beam"); }));
+  EXPECT_TRUE(firstFrame(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Cause_Beam"); }));
   expectBeatingSurvived(frames);
   EXPECT_EQ(frames.back()["items"], json::array()) << "he takes the beam at the beating";
 }
@@ -190,11 +151,11 @@ TEST(LevelCBot, AChaseDueWhileThePlayerIsUnderTheStairsBecomesHisSearchThereAndA
   auto frames = runBot("level_c_searched_under_stairs.txt", 2900, 1);
   ASSERT_GT(frames.size(), 2800u);
   expectNoErrors(frames);
-  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  auto search = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
   ASSERT_TRUE(search);
   EXPECT_FALSE(flag(*search, "maniac", "chasing"));
   EXPECT_EQ((*search)["maniac"]["timeline"], "TL_C_Searching");
-  EXPECT_TRUE(first(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Searching"); }));
+  EXPECT_TRUE(firstFrame(frames, [](const json& f) { return sounds(f, "Voice acting/Maniac/Rus/M_C_Searching"); }));
   expectBeatingSurvived(frames);
 }
 
@@ -202,16 +163,16 @@ TEST(LevelCBot, TheBeamAcrossTheHatchHoldsHimOnHisStairsForItsTimeThenHeBreaksTh
   auto frames = runBot("level_c_barricade.txt", 3500, 1);
   ASSERT_GT(frames.size(), 3400u);
   expectNoErrors(frames);
-  auto stopped = first(frames, [](const json& f) { return flag(f, "maniac", "breakingDoor"); });
+  auto stopped = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "breakingDoor"); });
   ASSERT_TRUE(stopped) << "the barred hatch should have stopped him";
   EXPECT_FALSE(flag(*stopped, "alert", "running")) << "the noise's approach does not reach the stairs";
-  auto broken = first(frames, [](const json& f) { return sounds(f, "Sounds/Maniac/door_break"); });
+  auto broken = firstFrame(frames, [](const json& f) { return sounds(f, "Sounds/Maniac/door_break"); });
   ASSERT_TRUE(broken);
   EXPECT_NEAR((*broken)["time"].get<double>() - (*stopped)["time"].get<double>(), 23, 0.2);
   for (const json& f : frames)
     if (f["time"] < (*broken)["time"]) EXPECT_LT(at(f, "Maniac", 1), -0.5f) << "at " << f["time"];
-  EXPECT_TRUE(first(frames, [&](const json& f) { return f["time"] > (*stopped)["time"] && sounds(f, "Sounds/Maniac/door_knock"); }));
-  auto chase = first(frames, [&](const json& f) { return f["time"] >= (*broken)["time"] && flag(f, "maniac", "chasing"); });
+  EXPECT_TRUE(firstFrame(frames, [&](const json& f) { return f["time"] > (*stopped)["time"] && sounds(f, "Sounds/Maniac/door_knock"); }));
+  auto chase = firstFrame(frames, [&](const json& f) { return f["time"] >= (*broken)["time"] && flag(f, "maniac", "chasing"); });
   EXPECT_TRUE(chase) << "the hatch falls and he chases";
 }
 
@@ -233,12 +194,12 @@ TEST(LevelCBot, TheWayOutThroughTheLoftWindowWinsTheLevelAndTheClassicGame) {
     ASSERT_EQ(frames.front()["panels"][0]["code"], c.typedCode) << "the script types another code than the seed draws";
     // Each item in hand on the way: the safe's handle, the shutter key, the rope.
     for (int item : {42, 43, 40}) {
-      auto held = first(frames, [&](const json& f) {
+      auto held = firstFrame(frames, [&](const json& f) {
         return std::find(f["items"].begin(), f["items"].end(), item) != f["items"].end();
       });
       EXPECT_TRUE(held) << "item " << item;
     }
-    auto out = first(frames, [](const json& f) { return flag(f, "player", "FinishedGame"); });
+    auto out = firstFrame(frames, [](const json& f) { return flag(f, "player", "FinishedGame"); });
     ASSERT_TRUE(out) << "the player should have reached the river bank";
     EXPECT_GT(at(*out, "Player", 2), 8.2f) << "outside the mill's north wall";
     EXPECT_TRUE(flag(*out, "windows", "win"));
@@ -248,7 +209,7 @@ TEST(LevelCBot, TheWayOutThroughTheLoftWindowWinsTheLevelAndTheClassicGame) {
     }
     // Eugene's lines on the way: their volumes and the shutters' line are wired.
     for (const char* line : {"P_C_Intro", "P_C_Wires", "P_C_Morse", "P_C_Window", "P_C_River"})
-      EXPECT_TRUE(first(frames, [&](const json& f) { return sounds(f, std::string("Voice acting/Eugene/Rus/") + line); }))
+      EXPECT_TRUE(firstFrame(frames, [&](const json& f) { return sounds(f, std::string("Voice acting/Eugene/Rus/") + line); }))
           << line;
     EXPECT_EQ(run.prefs["WinLevelC"], 1);
     EXPECT_EQ(run.prefs["EndGame"], 1);

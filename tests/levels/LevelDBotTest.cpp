@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,71 +12,32 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
-#include "support/ScratchFolder.h"
-
-using testing_support::quoted;
-using testing_support::runGrimhold;
+#include "support/LevelBot.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::expectNoErrors;
+using testing_support::firstFrame;
+using testing_support::logged;
+using BotRun = testing_support::LevelRun;
 
 // His waiting place by the woodpile, as the level data has it.
 constexpr float kStartX = 0.0f, kStartZ = -3.5f;
 // The terminal's code the win route types; a returning player has it in his preferences.
 constexpr const char* kKnownCode = "4719";
 
-struct BotRun {
-  std::vector<json> frames;
-  json prefs;
-};
-
 // `prefs` is the preference file the run starts from (null: none).
 BotRun runBot(const std::string& script, int frames, int seed, const json& prefs) {
-  const testing_support::ScratchFolder folder("level-d-bot");
-  const fs::path trace = folder / "trace.jsonl", prefsFile = folder / "prefs.json";
-  if (!prefs.is_null()) std::ofstream(prefsFile) << prefs.dump();
-  std::string input;
-  if (!script.empty()) input = " --input " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots" / script);
-  const auto run = runGrimhold("--headless --level Level_D --frames " + std::to_string(frames) + " --seed " +
-                                   std::to_string(seed) + " --data " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") +
-                                   " --prefs " + quoted(prefsFile) + input + " --trace " + quoted(trace),
-                               folder);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  BotRun out;
-  std::ifstream in(trace);
-  for (std::string text; std::getline(in, text);) out.frames.push_back(json::parse(text));
-  std::ifstream kept(prefsFile);
-  if (kept) out.prefs = json::parse(kept, nullptr, false);
-  return out;
+  return testing_support::playLevel({"Level_D", script, frames, seed, prefs});
 }
 
 BotRun play(const std::string& script, int frames) {
   return runBot(script, frames, 1, {{"TerminalPassword", kKnownCode}, {"LanguageNum", 1}});
 }
 
-void expectNoErrors(const std::vector<json>& frames) {
-  for (const json& f : frames)
-    for (const auto& entry : f["log"]) EXPECT_EQ(entry.get<std::string>().rfind("error", 0), std::string::npos) << entry;
-}
-
-template <class Pred>
-std::optional<json> first(const std::vector<json>& frames, Pred&& pred) {
-  for (const json& f : frames)
-    if (pred(f)) return f;
-  return std::nullopt;
-}
-
-bool logged(const json& frame, const std::string& text) {
-  for (const auto& entry : frame["log"])
-    if (entry.get<std::string>().find(text) != std::string::npos) return true;
-  return false;
-}
-
 std::optional<json> firstLogged(const std::vector<json>& frames, const std::string& text) {
-  return first(frames, [&](const json& f) { return logged(f, text); });
+  return firstFrame(frames, [&](const json& f) { return logged(f, text); });
 }
 
 float at(const json& f, const char* tag, int axis) { return f[tag].at(0).at(axis).get<float>(); }
@@ -101,7 +61,7 @@ TEST(LevelDBot, TheWinRouteTakesTheEvidenceUpTheLiftAndEndsWithTheCursorFree) {
   }
   // The generator's roar sounded the alarm, and the lift's call enraged him; the cage cannot be chased.
   auto alarm = firstLogged(frames, "Generator_Switch: PlayAnimAndActiveObj, used");
-  auto alert = first(frames, [&](const json& f) { return f["time"] > (*alarm)["time"] && flag(f, "alert", "running"); });
+  auto alert = firstFrame(frames, [&](const json& f) { return f["time"] > (*alarm)["time"] && flag(f, "alert", "running"); });
   ASSERT_TRUE(alert);
   float deepest = kStartZ;
   for (const json& f : frames) {
@@ -124,7 +84,7 @@ TEST(LevelDBot, TheWinRouteTakesTheEvidenceUpTheLiftAndEndsWithTheCursorFree) {
 TEST(LevelDBot, AShutWardrobeOutlastsTheSearchAndOneOpenedDuringItStartsAChaseASecondLater) {
   const BotRun hidden = play("level_d_hide.txt", 6000);
   expectNoErrors(hidden.frames);
-  auto search = first(hidden.frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  auto search = firstFrame(hidden.frames, [](const json& f) { return flag(f, "maniac", "searching"); });
   ASSERT_TRUE(search) << "the creaky board should have called him in";
   EXPECT_TRUE(flag(*search, "alert", "safe"));
   EXPECT_EQ((*search)["maniac"]["timeline"], "TL_D_Search_Lodge") << "nothing was used that another search looks at";
@@ -139,16 +99,16 @@ TEST(LevelDBot, AShutWardrobeOutlastsTheSearchAndOneOpenedDuringItStartsAChaseAS
 
   const BotRun opened = play("level_d_door.txt", 4500);
   expectNoErrors(opened.frames);
-  auto open = first(opened.frames, [](const json& f) {
+  auto open = firstFrame(opened.frames, [](const json& f) {
     return flag(f, "maniac", "searching") && logged(f, "Wardrobe_Door: PlayAnim, used");
   });
   ASSERT_TRUE(open) << "the wardrobe should have been opened during the search";
   const double opening = (*open)["time"].get<double>();
   // The door counts as open once it has swung (1 s); the search breaks off then, the chase a second later.
-  auto brokenOff = first(opened.frames, [&](const json& f) { return f["time"] > opening && !flag(f, "maniac", "searching"); });
+  auto brokenOff = firstFrame(opened.frames, [&](const json& f) { return f["time"] > opening && !flag(f, "maniac", "searching"); });
   ASSERT_TRUE(brokenOff);
   EXPECT_LE((*brokenOff)["time"].get<double>() - opening, 1.1);
-  auto chase = first(opened.frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  auto chase = firstFrame(opened.frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
   ASSERT_TRUE(chase);
   EXPECT_NEAR((*chase)["time"].get<double>() - (*brokenOff)["time"].get<double>(), 1.0, 0.05);
   const json& end = opened.frames.back();
@@ -160,12 +120,12 @@ TEST(LevelDBot, APlayerCaughtInTheOpenDiesAndGetsTheLoseWindow) {
   const BotRun run = play("level_d_caught.txt", 3400);
   const auto& frames = run.frames;
   expectNoErrors(frames);
-  auto alert = first(frames, [](const json& f) { return flag(f, "alert", "running"); });
+  auto alert = firstFrame(frames, [](const json& f) { return flag(f, "alert", "running"); });
   ASSERT_TRUE(alert);
-  EXPECT_FALSE(first(frames, [](const json& f) { return flag(f, "maniac", "searching"); })) << "the open hall is no hiding place";
-  auto chase = first(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  EXPECT_FALSE(firstFrame(frames, [](const json& f) { return flag(f, "maniac", "searching"); })) << "the open hall is no hiding place";
+  auto chase = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
   ASSERT_TRUE(chase);
-  auto dead = first(frames, [](const json& f) { return flag(f, "player", "IsDead"); });
+  auto dead = firstFrame(frames, [](const json& f) { return flag(f, "player", "IsDead"); });
   ASSERT_TRUE(dead);
   EXPECT_GT((*dead)["time"].get<double>(), (*chase)["time"].get<double>());
   EXPECT_EQ((*dead)["player"]["respawns"], 0);
@@ -181,11 +141,11 @@ TEST(LevelDBot, ThePillsInTheWhiskeyMakeHisNextSearchTheDrinkAndHisChaseACrawl) 
   expectNoErrors(frames);
   ASSERT_TRUE(firstLogged(frames, "Pills: Item, used"));
   ASSERT_TRUE(firstLogged(frames, "Whiskey_Drugged: ActiveObj, used"));
-  auto search = first(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
+  auto search = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "searching"); });
   ASSERT_TRUE(search);
   EXPECT_EQ((*search)["maniac"]["timeline"], "TL_D_DrinkFailed") << "the pills are missing, and the whiskey is drugged";
   EXPECT_TRUE(flag(*search, "maniac", "delivered"));
-  auto chase = first(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
+  auto chase = firstFrame(frames, [](const json& f) { return flag(f, "maniac", "chasing"); });
   ASSERT_TRUE(chase);
   // Once he has crawled a second, every further second of the chase covers at most his crawl.
   const double from = (*chase)["time"].get<double>() + 1.0;
@@ -207,19 +167,19 @@ TEST(LevelDBot, TheSnareHoldsThePlayerUntilFiveQuickPullsAndSoundsTheAlarm) {
   const BotRun run = play("level_d_snare.txt", 1000);
   const auto& frames = run.frames;
   expectNoErrors(frames);
-  auto caught = first(frames, [](const json& f) { return flag(f, "player", "trapped"); });
+  auto caught = firstFrame(frames, [](const json& f) { return flag(f, "player", "trapped"); });
   ASSERT_TRUE(caught) << "the snare should have sprung";
   const double sprung = (*caught)["time"].get<double>();
-  auto cry = first(frames, [](const json& f) {
+  auto cry = firstFrame(frames, [](const json& f) {
     for (const auto& clip : f["sounds"])
       if (clip.get<std::string>().find("P_D_Snare") != std::string::npos) return true;
     return false;
   });
   ASSERT_TRUE(cry) << "Alan cries out";
   EXPECT_NEAR((*cry)["time"].get<double>(), sprung, 0.1);
-  auto alert = first(frames, [](const json& f) { return flag(f, "alert", "running"); });
+  auto alert = firstFrame(frames, [](const json& f) { return flag(f, "alert", "running"); });
   ASSERT_TRUE(alert) << "a sprung snare is a noise";
-  auto freed = first(frames, [&](const json& f) { return f["time"] > sprung && !flag(f, "player", "trapped"); });
+  auto freed = firstFrame(frames, [&](const json& f) { return f["time"] > sprung && !flag(f, "player", "trapped"); });
   ASSERT_TRUE(freed);
   for (const json& f : frames)
     if (f["time"] > sprung && f["time"] < (*freed)["time"])
