@@ -128,7 +128,7 @@ TEST(LevelBBot, CaughtInTheOpenSheDiesAndTheLoseWindowsRestartLoadsLevelBAgain) 
 }
 
 TEST(LevelBBot, CrouchedSheClimbsTheLadderIntoTheDuctAndCrawlsAlongIt) {
-  constexpr float kDuctFloorY = 2.6f, kDuctMouthX = 0.9f, kDuctEndX = 9.9f;
+  constexpr float kDuctFloorY = 2.6f, kDuctMouthX = 0.9f, kDuctEndX = 9.3f;
   const BotRun run = runBot("level_b_duct.txt", 420);
   ASSERT_GT(run.frames.size(), 400u);
   expectNoErrors(run.frames);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "InteractionsFixture.h"
 #include "classic/interactions/TriggerSpace.h"
@@ -122,6 +123,22 @@ TEST_F(TriggerSpaceTest, EveryKindActsOnEntryAndOnLeaving) {
     FP_Controller::instance->trapped = false;
     if (auto* m = game.getComponent<ManiacLogic>()) t->scene().destroy(*m);
     t.step(1);
+  }
+}
+
+// A duct and the corridor below its ladder: she goes from one to the other, so the first one's
+// leaving comes while she is in the second, and that must not let him chase her.
+TEST_F(TriggerSpaceTest, TouchingNoChaseVolumesHandHerOnAndHeChasesOnlyOnceSheLeftBoth) {
+  TriggerSpace& duct = volume(MethodTriggerEnum::CantChase);
+  TriggerSpace& below = volume(MethodTriggerEnum::CantChase);
+  maniac();
+  for (auto [first, second] : {std::pair{&duct, &below}, std::pair{&below, &duct}}) {
+    first->Trigger();
+    second->Trigger();
+    first->UnTrigger();
+    EXPECT_FALSE(maniac().CanChase) << "still in the second volume";
+    second->UnTrigger();
+    EXPECT_TRUE(maniac().CanChase);
   }
 }
 
