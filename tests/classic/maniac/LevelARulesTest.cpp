@@ -72,6 +72,25 @@ TEST(LevelARules, WhatASearchPlays) {
   }
 }
 
+// An item the player picked up is hidden with its object: the inspection still counts it, and
+// copies of it that a layout left out (their holder hidden, the item itself not) give nothing away.
+TEST(LevelARules, APickedUpItemIsACauseWhileTheCopiesOfOtherLayoutsAreNot) {
+  FarmhouseScene s;
+  s.hammer.MethodUse = MethodUseEnum::Item;
+  SceneObject& otherLayout = s.t->scene().createObject("Variant_1");
+  Interactive& otherHammer = s.usable("Hammer_1");
+  otherHammer.MethodUse = MethodUseEnum::Item;
+  otherHammer.object().transform().setParent(&otherLayout.transform());
+  otherLayout.setActive(false);
+  s.maniac->ForCheck = {&otherHammer, &s.hammer};
+  s.t.step();
+  s.hammer.object().setActive(false);  // taken
+  s.hide(true);
+  s.maniac->StartEnter();
+  EXPECT_EQ(s.chosen(), "TL_A_Failed");
+  EXPECT_EQ(s.maniac->FailedCauseClip, s.hammer.ManiacReplic);
+}
+
 TEST(LevelARules, TheSearchTakesThePlayersHandsOpensHisDoorAndGivesBothBackAtItsEnd) {
   FarmhouseScene s;
   s.hide(true);
