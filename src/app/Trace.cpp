@@ -145,7 +145,10 @@ static nlohmann::json playerState() {
 static nlohmann::json windowsShown() {
   const PlayerManager* manager = PlayerManager::instance;
   if (!manager) return nullptr;
-  return {{"lose", manager->loseWindowShown()}, {"win", manager->winWindowShown()}, {"letter", manager->IsShowLetter()}};
+  return {{"lose", manager->loseWindowShown()},
+          {"win", manager->winWindowShown()},
+          {"letter", manager->IsShowLetter()},
+          {"ending", manager->endingShown()}};
 }
 
 static nlohmann::json entriesActive(const PlayerManager::Deaths& deaths) {

@@ -8,8 +8,8 @@
 // Search or Chase), "maniac" (chasing, searching, state,
 // timeline: the object name of the timeline he chose last, breakingDoor, rage, delivered,
 // inOtherRoom, smoothPunch, and the cold store's maxHasLever and maxNoised), "player"
-// (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns, bloodOverlay, trapped), "windows"
-// (lose, win, letter), "afterDeath" (whether each object of every HideAfterDeath and
+// (BloodCounter, IsDead, FinishedGame, disabled, climbing, respawns, bloodOverlay, trapped),
+// "windows" (lose, win, letter, ending: "good", "bad" or ""), "afterDeath" (whether each object of every HideAfterDeath and
 // ShowAfterDeath entry is active) and "items" (the item numbers in the inventory); then "panels"
 // (each classic code panel's and terminal's drawn code), "variations" (the children each level
 // generator made active), "max" (whether Max's escape plays, and the name of his timeline),

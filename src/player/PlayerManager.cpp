@@ -397,6 +397,12 @@ bool PlayerManager::loseWindowShown() const { return shown(LooseWindow); }
 
 bool PlayerManager::winWindowShown() const { return shown(WinnerWindow); }
 
+std::string PlayerManager::endingShown() const {
+  if (!winWindowShown()) return "";
+  if (shown(GoodEnding)) return "good";
+  return shown(BadEnding) ? "bad" : "";
+}
+
 int PlayerManager::bloodOverlayShown() const {
   for (std::size_t i = 0; i < BloodIntensive.size(); ++i)
     if (shown(BloodIntensive[i])) return static_cast<int>(i);

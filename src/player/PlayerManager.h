@@ -100,6 +100,8 @@ class PlayerManager : public platform::Component, public platform::SingleInstanc
   // For bots and tests.
   bool loseWindowShown() const;
   bool winWindowShown() const;
+  // Which ending the win window shows: "good", "bad", or "" for none.
+  std::string endingShown() const;
   // The index of the blood overlay shown, -1 for none.
   int bloodOverlayShown() const;
 
