@@ -84,6 +84,7 @@ bool dead(const json& f) { return f["player"].is_object() && f["player"]["IsDead
 
 class LevelABotTest : public ::testing::TestWithParam<Layout> {};
 
+
 TEST_P(LevelABotTest, HiddenInTheWardrobeThePlayerOutlastsTheDeliveryWithoutAChase) {
   const BotRun run = runBot("level_a_hide.txt", GetParam(), 3800);
   expectCleanFarmhouse(run, GetParam());
@@ -126,6 +127,32 @@ TEST_P(LevelABotTest, CaughtInTheOpenThePlayerDiesAndTheLoseWindowsRestartBrings
   EXPECT_FALSE(fresh["maniac"]["chasing"].get<bool>());
   EXPECT_EQ(run.prefs.value("LoadLevel", ""), "Level_A");
   EXPECT_EQ(run.prefs.value("WinLevelA", 0), 0);
+}
+
+// The loud way: the cutters gathered from every layout's place (the squeaky pantry door's alert
+// sat out in its cupboard: nothing open, nothing taken, so his search finds nothing), then the
+// hammer, the kitchen window broken and the run through the hedge's gap to the wire and the marsh
+// before he comes. The script's path was laid out in the third layout; in the other two the
+// items it passes lie elsewhere and its timed walk drifts off them, so it runs in that one.
+TEST(LevelABotOneLayout, TheLoudWayThroughTheKitchenWindowEndsInTheMarsh) {
+  const Layout& layout = kLayouts[2];
+  const BotRun run = runBot("level_a_marsh.txt", layout, 8400);
+  expectCleanFarmhouse(run, layout);
+  const auto pantry = run.first(searching, "the search after the pantry door's squeak");
+  EXPECT_EQ(run.frames[pantry]["maniac"]["timeline"], "TL_A_Success");
+  EXPECT_TRUE(run.frames[pantry]["alert"]["safe"].get<bool>());
+  EXPECT_FALSE(run.any(chasing));
+  EXPECT_FALSE(run.any(dead));
+  const auto won = run.first([](const json& f) { return f["windows"]["win"].get<bool>(); }, "the win window", pantry);
+  const json& end = run.frames[won];
+  EXPECT_EQ(end["windows"]["ending"], "bad");
+  EXPECT_TRUE(end["player"]["FinishedGame"].get<bool>());
+  // The cutters and the hammer were both in hand, and each went with its one use.
+  EXPECT_TRUE(run.any([](const json& f) { return f["items"] == json::array({6, 7}); }, pantry, won));
+  EXPECT_EQ(end["items"], json::array());
+  EXPECT_LT(end["time"].get<double>(), 420.0);
+  EXPECT_EQ(run.prefs.value("WinLevelA", 0), 1);
+  EXPECT_EQ(run.prefs.value("Mask_Hockey", 0), 1);  // within the reward's time
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LevelABotTest, ::testing::ValuesIn(kLayouts),
