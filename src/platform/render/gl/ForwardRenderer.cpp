@@ -659,6 +659,7 @@ struct ForwardRenderer::Impl {
   ShadowMaps shadows;
   GLuint depthBuffer = 0;
   std::vector<float> depthData;
+  std::vector<float> depthKey;
   std::vector<Batch> depthRuns;
   std::vector<Batch> batches;
   std::vector<UnlitQuad> quads;
@@ -849,9 +850,10 @@ struct ForwardRenderer::Impl {
     std::sort(casters.begin(), casters.end(), [](const Placed& a, const Placed& b) { return a.item->mesh < b.item->mesh; });
   }
 
-  // Draws the depth of `items` (sorted by shape) inside the view of `projection`, each run of
-  // one shape in one call; returns the calls.
-  int drawDepth(const std::vector<Placed>& items, const Mat4& projection) {
+  // Gathers the depth runs of `items` (sorted by shape) inside the view of `projection`: the
+  // instances and, in `depthKey`, the projection, each run's shape and every instance, so a
+  // shadow map whose key is unchanged is still right.
+  void gatherDepth(const std::vector<Placed>& items, const Mat4& projection) {
     const std::array<Plane, 6> planes = frustumPlanes(projection);
     depthData.clear();
     depthRuns.clear();
@@ -865,6 +867,17 @@ struct ForwardRenderer::Impl {
       if (!depthRuns.empty() && depthRuns.back().first->mesh == p.item->mesh) ++depthRuns.back().count;
       else depthRuns.push_back({p.item, instance, 1, 0});
     }
+    depthKey.assign(std::begin(projection.m), std::end(projection.m));
+    for (const Batch& run : depthRuns) {
+      const MeshKey& mesh = run.first->mesh;
+      depthKey.insert(depthKey.end(), {static_cast<float>(mesh.kind), mesh.size.x, mesh.size.y, mesh.size.z,
+                                       static_cast<float>(run.count)});
+    }
+    depthKey.insert(depthKey.end(), depthData.begin(), depthData.end());
+  }
+
+  // Draws the runs gathered last, each run of one shape in one call; returns the calls.
+  int drawGathered() {
     if (depthRuns.empty()) return 0;
     glBindBuffer(GL_ARRAY_BUFFER, depthBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(depthData.size() * sizeof(float)), depthData.data(),
@@ -886,7 +899,8 @@ struct ForwardRenderer::Impl {
     depth.set("u_projection", frame.viewProjection);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
-    const int calls = drawDepth(depthOrder, frame.viewProjection);
+    gatherDepth(depthOrder, frame.viewProjection);
+    const int calls = drawGathered();
     stats.drawCalls += calls;
     stats.depthDrawCalls += calls;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -900,11 +914,17 @@ struct ForwardRenderer::Impl {
     if (frame.lights.shadowPoints) plan.local = lights.front();
     if (frame.lights.shadowSpots) plan.local = lights[static_cast<std::size_t>(frame.lights.pointLights)];
     collectCasters();
-    shadows.render(plan, [&](ShaderProgram&, const Mat4& lightProjection) {
-      const int calls = drawDepth(casters, lightProjection);
+    ShadowCasters shadowCasters;
+    shadowCasters.gather = [&](const Mat4& lightProjection) -> const std::vector<float>& {
+      gatherDepth(casters, lightProjection);
+      return depthKey;
+    };
+    shadowCasters.draw = [&] {
+      const int calls = drawGathered();
       stats.drawCalls += calls;
       stats.shadowDrawCalls += calls;
-    });
+    };
+    shadows.render(plan, shadowCasters);
     glViewport(0, 0, frame.width, frame.height);
   }
 

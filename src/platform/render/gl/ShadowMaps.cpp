@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform::gl {
@@ -107,6 +108,9 @@ struct ShadowMaps::Impl {
   Mat4 sunMatrix;
   Mat4 spotMatrix;
   Vec2 cubeDepth;
+  // Each map's picture (the cube's six faces apart) and the casters' key it was drawn with.
+  enum Slot { kSunSlot, kSpotSlot, kFirstCubeSlot, kSlots = kFirstCubeSlot + 6 };
+  std::array<std::vector<float>, kSlots> drawnWith;
 
   Impl() {
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
@@ -121,12 +125,16 @@ struct ShadowMaps::Impl {
     glDeleteFramebuffers(1, &framebuffer);
   }
 
-  void pass(GLenum target, GLuint texture, int size, const Mat4& projection, const DrawCasters& draw) {
+  void pass(Slot slot, GLenum target, GLuint texture, int size, const Mat4& projection, const ShadowCasters& casters) {
+    const std::vector<float>& key = casters.gather(projection);
+    std::vector<float>& last = drawnWith[static_cast<std::size_t>(slot)];
+    if (key == last) return;
+    last = key;
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, target, texture, 0);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
     depth.set("u_projection", projection);
-    draw(depth, projection);
+    casters.draw();
   }
 };
 
@@ -167,7 +175,7 @@ Vec2 ShadowMaps::cubeDepth(const LocalLight& point) {
   return {(far + kNear) / (far - kNear), -2 * far * kNear / (far - kNear)};
 }
 
-void ShadowMaps::render(const ShadowPlan& plan, const DrawCasters& draw) {
+void ShadowMaps::render(const ShadowPlan& plan, const ShadowCasters& casters) {
   Impl& r = *m_impl;
   GLint drawBinding = 0, readBinding = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
@@ -185,16 +193,16 @@ void ShadowMaps::render(const ShadowPlan& plan, const DrawCasters& draw) {
   r.depth.use();
   if (plan.sun) {
     r.sunMatrix = sunProjection(*plan.sun, plan.camera);
-    r.pass(GL_TEXTURE_2D, r.sun, kSunSize, r.sunMatrix, draw);
+    r.pass(Impl::kSunSlot, GL_TEXTURE_2D, r.sun, kSunSize, r.sunMatrix, casters);
   }
   if (plan.local && plan.local->kind == LightKind::Spot) {
     r.spotMatrix = spotProjection(*plan.local);
-    r.pass(GL_TEXTURE_2D, r.spot, kSpotSize, r.spotMatrix, draw);
+    r.pass(Impl::kSpotSlot, GL_TEXTURE_2D, r.spot, kSpotSize, r.spotMatrix, casters);
   } else if (plan.local) {
     r.cubeDepth = cubeDepth(*plan.local);
     for (int face = 0; face < 6; ++face)
-      r.pass(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), r.cube, kCubeSize,
-             cubeFaceProjection(*plan.local, face), draw);
+      r.pass(static_cast<Impl::Slot>(Impl::kFirstCubeSlot + face), GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
+             r.cube, kCubeSize, cubeFaceProjection(*plan.local, face), casters);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);

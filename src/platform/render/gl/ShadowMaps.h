@@ -1,16 +1,26 @@
 // The depth pictures of the lights that cast shadows in one frame: the sun (the moon through
 // the windows) over the ground around the camera, and one local light, a spot light through
-// its cone or a point light into a cube. Drawn again every frame, so a flickering or switched
-// lamp and a moving body throw the shadows they should.
+// its cone or a point light into a cube. A map is drawn again whenever its light or a caster
+// in its view moved, so a switched lamp and a moving body throw the shadows they should, and
+// a still house costs its maps nothing.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/render/gl/SceneFrame.h"
 #include "platform/render/gl/ShaderProgram.h"
 
 namespace platform::gl {
+
+// The casters of one light's view. `gather` collects those inside a projection and returns
+// their key (projection, shapes and places): a map whose key equals the one it was last drawn
+// with is kept. `draw` draws the depth of what was gathered last.
+struct ShadowCasters {
+  std::function<const std::vector<float>&(const Mat4& lightProjection)> gather;
+  std::function<void()> draw;
+};
 
 // What a frame shadows, chosen by the forward renderer; the lights are its own.
 struct ShadowPlan {
@@ -33,8 +43,6 @@ class ShadowMaps {
   // Texture units of the maps: after the material's colour, normal and roughness pictures.
   static constexpr int kFirstUnit = 3;
 
-  // Draws the depth of whatever casts shadows with the program and matrix it is given.
-  using DrawCasters = std::function<void(ShaderProgram& depth, const Mat4& lightProjection)>;
 
   // Needs a current GL 3.3 context.
   ShadowMaps();
@@ -42,9 +50,9 @@ class ShadowMaps {
   ShadowMaps(const ShadowMaps&) = delete;
   ShadowMaps& operator=(const ShadowMaps&) = delete;
 
-  // Draws every map of the plan into its own framebuffer; the caller's framebuffer is bound
-  // again afterwards and its viewport must be set anew.
-  void render(const ShadowPlan& plan, const DrawCasters& draw);
+  // Draws every map of the plan whose casters or light changed into its own framebuffer; the
+  // caller's framebuffer is bound again afterwards and its viewport must be set anew.
+  void render(const ShadowPlan& plan, const ShadowCasters& casters);
   // The depth-only program the maps are drawn with (its projection is "u_projection"); the
   // depth pass before the level is shaded uses it too.
   ShaderProgram& depthProgram();

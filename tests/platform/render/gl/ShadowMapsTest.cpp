@@ -157,3 +157,36 @@ TEST_F(ShadowMapsTest, TheShadowedLampIsOneTheCameraSees) {
 }
 
 }  // namespace
+
+// A map is kept while its light and the casters in its view stay put, and drawn again, with
+// the shadow where it now falls, as soon as a caster or the light moves.
+TEST_F(ShadowMapsTest, AMapIsDrawnAgainOnlyWhenACasterOrItsLightMoves) {
+  LocalLight lamp;
+  lamp.position = {-2.5f, 2, 0};
+  lamp.range = 12;
+  lamp.intensity = 2;
+  lamp.castsShadow = true;
+  struct Case {
+    const char* what;
+    Vec3 crate;     // where the crate stands this frame
+    Vec3 lampAt;
+    bool redrawn;
+    Vec3 behind;    // in the crate's shadow this frame
+    Vec3 beside;    // as far from the lamp, in the open
+  };
+  const Case frames[] = {
+      {"first frame", {0, 0.5f, 0}, lamp.position, true, {1.2f, 0, 0}, {0.2f, 0, 1.6f}},
+      {"nothing moved", {0, 0.5f, 0}, lamp.position, false, {1.2f, 0, 0}, {0.2f, 0, 1.6f}},
+      {"crate moved", {0, 0.5f, 1.6f}, lamp.position, true, {1.2f, 0, 1.6f}, {1.2f, 0, 0}},
+      {"lamp moved", {0, 0.5f, 1.6f}, {-2.5f, 2, 1.6f}, true, {1.2f, 0, 1.6f}, {1.2f, 0, -1.6f}},
+  };
+  for (const Case& c : frames) {
+    SceneFrame f = crateOnTheFloor();
+    f.items[1] = box(c.crate, {1, 1, 1}, Color::bytes(160, 160, 160));
+    f.lights = {lamp};
+    f.lights[0].position = c.lampAt;
+    const RenderStats stats = renderer.render(f, kWidth, kHeight);
+    EXPECT_EQ(stats.shadowDrawCalls > 0, c.redrawn) << c.what;
+    EXPECT_LT(brightnessAt(f, c.behind), brightnessAt(f, c.beside) / 3) << c.what;
+  }
+}
