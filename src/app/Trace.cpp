@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/data/LevelManager.h"
+#include "platform/data/PreferenceStore.h"
 #include "platform/input/Input.h"
 #include "platform/kit/CameraLook.h"
 #include "platform/render/Camera.h"
@@ -207,6 +208,14 @@ static nlohmann::json chosenVariant() {
   return Generator_V2::instance ? nlohmann::json(Generator_V2::instance->ChoosedIndex) : nlohmann::json();
 }
 
+// The preference keys that keep the classic game's progress (null: not set yet).
+static nlohmann::json progressKeys(platform::Engine& engine) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const char* key : {"WinLevelA", "WinLevelB", "WinLevelC", "WinLevelD", "EndGame", "MaxAlive"})
+    out[key] = engine.preferences().hasKey(key) ? nlohmann::json(engine.preferences().getInt(key)) : nlohmann::json();
+  return out;
+}
+
 void Trace::writeFrame(platform::Engine& engine) {
   if (!m_file) return;
   nlohmann::json line;
@@ -233,6 +242,7 @@ void Trace::writeFrame(platform::Engine& engine) {
   line["max"] = maxState();
   line["variant"] = chosenVariant();
   line["yaw"] = playerYaw();
+  line["progress"] = progressKeys(engine);
   auto& lines = engine.log().lines();
   if (m_logLinesSeen > lines.size()) m_logLinesSeen = 0;  // the log dropped its oldest half
   nlohmann::json log = nlohmann::json::array();

@@ -13,7 +13,9 @@
 // ShowAfterDeath entry is active) and "items" (the item numbers in the inventory); then "panels"
 // (each classic code panel's and terminal's drawn code), "variations" (the children each level
 // generator made active), "max" (whether Max's escape plays, and the name of his timeline),
-// "variant" (the index Generator_V2 chose) and "yaw" (the player's heading in degrees). Text
+// "variant" (the index Generator_V2 chose), "yaw" (the player's heading in degrees) and
+// "progress" (the preference keys of the game's progress: WinLevelA..WinLevelD, EndGame,
+// MaxAlive, each null until set). Text
 // that is not valid UTF-8 is written with each invalid byte
 // replaced by U+FFFD, so every line stays valid JSON.
 #pragma once

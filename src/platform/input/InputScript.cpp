@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/data/LevelManager.h"
 #include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 
@@ -150,11 +152,12 @@ Play command(const std::string& body) {
   if (w[0] == "touch") return touchCommand(w);
   if (w[0] == "tap") return tapCommand(w);
   if (w[0] == "text") return textCommand(body.substr(body.find("text") + 4));
-  if (w[0] == "quit") {
-    expectWords(w, 1, "quit");
-    return [](Input&) { engine().requestQuit(); };
+  if (w[0] == "seed") {
+    expectWords(w, 2, "seed N");
+    const int seed = wholeNumber(w[1]);
+    return [seed](Input&) { engine().random().seed(static_cast<std::uint64_t>(seed)); };
   }
-  throw ParseError{"unknown command \"" + w[0] + "\" (key, mouse, touch, tap, text, quit)"};
+  throw ParseError{"unknown command \"" + w[0] + "\" (key, mouse, touch, tap, text, seed, quit, wait, include)"};
 }
 
 // "@12", "@1.5s", "+3", "+0.25s" at the start of a line; a line without one shares the
@@ -206,6 +209,14 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Included scripts may include others, but not without end.
+constexpr int kDeepestInclude = 8;
+
+bool startsWith(const std::string& body, const char* word) {
+  const auto w = splitWords(body);
+  return !w.empty() && w[0] == word;
+}
+
 }  // namespace
 
 std::unique_ptr<InputScript> InputScript::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
@@ -220,8 +231,16 @@ std::unique_ptr<InputScript> InputScript::load(const std::filesystem::path& file
 
 std::unique_ptr<InputScript> InputScript::parse(const std::string& text, const std::string& fileName,
                                                 std::vector<std::string>& errors) {
+  return parseNested(text, fileName, errors, 0);
+}
+
+std::unique_ptr<InputScript> InputScript::parseNested(const std::string& text, const std::string& fileName,
+                                                      std::vector<std::string>& errors, int depth) {
   auto script = std::make_unique<InputScript>();
+  script->m_nested = depth > 0;
+  script->m_parts.emplace_back();
   const std::size_t firstError = errors.size();
+  bool anyCommand = false;
   Line previous;
   previous.frame = 0;
   std::istringstream in(text);
@@ -230,35 +249,91 @@ std::unique_ptr<InputScript> InputScript::parse(const std::string& text, const s
     ++number;
     std::string body = trimmed(withoutComment(raw));
     if (body.empty()) continue;
-    Line line;
-    line.number = number;
+    const std::string where = fileName + ":" + std::to_string(number) + ": ";
     try {
+      if (startsWith(body, "wait") || startsWith(body, "include")) {
+        const auto w = splitWords(body);
+        Part part;
+        if (w[0] == "wait") {
+          if (w.size() != 3 || w[1] != "level") throw ParseError{"expected \"wait level NAME\""};
+          part.waitLevel = w[2];
+        } else {
+          expectWords(w, 2, "include FILE");
+          if (depth >= kDeepestInclude) throw ParseError{"scripts included too deep (one includes itself?)"};
+          const auto file = std::filesystem::path(fileName).parent_path() / w[1];
+          const auto included = readFile(file);
+          if (!included) throw ParseError{"the included script " + file.string() + " cannot be read"};
+          part.included = parseNested(*included, file.string(), errors, depth + 1);
+          if (!part.included) throw ParseError{"the included script " + file.string() + " has mistakes"};
+        }
+        script->m_parts.push_back(std::move(part));
+        previous = Line{};
+        previous.frame = 0;
+        anyCommand = true;
+        continue;
+      }
+      Line line;
+      line.number = number;
       readMoment(body, line, previous);
-      line.play = command(trimmed(body));
+      body = trimmed(body);
+      if (startsWith(body, "wait") || startsWith(body, "include"))
+        throw ParseError{"wait and include start a new part of the script: they take no moment"};
+      if (startsWith(body, "quit")) {
+        expectWords(splitWords(body), 1, "quit");
+        line.quits = true;
+      } else {
+        line.play = command(body);
+      }
+      previous = line;
+      script->m_parts.back().lines.push_back(std::move(line));
+      anyCommand = true;
     } catch (const ParseError& e) {
-      errors.push_back(fileName + ":" + std::to_string(number) + ": " + e.message);
-      continue;
+      errors.push_back(where + e.message);
     }
-    previous = line;
-    script->m_lines.push_back(std::move(line));
   }
-  if (errors.size() == firstError && script->m_lines.empty())
-    errors.push_back(fileName + ": the input script has no commands");
+  if (errors.size() == firstError && !anyCommand) errors.push_back(fileName + ": the input script has no commands");
   if (errors.size() > firstError) return nullptr;
-  script->m_done.assign(script->m_lines.size(), false);
+  for (Part& part : script->m_parts) part.done.assign(part.lines.size(), false);
   return script;
 }
 
 void InputScript::playDue(Input& input, long frame, double realSeconds) {
-  for (std::size_t i = 0; i < m_lines.size(); ++i) {
-    const Line& line = m_lines[i];
-    if (m_done[i]) continue;
-    bool due = line.atTime ? line.seconds <= realSeconds + kTimeSlack : line.frame <= frame;
-    if (!due) continue;
-    m_done[i] = true;
-    ++m_played;
-    line.play(input);
+  while (m_current < m_parts.size() && playPart(m_parts[m_current], input, frame, realSeconds)) ++m_current;
+  m_lastFrame = frame;
+  m_lastSeconds = realSeconds;
+}
+
+bool InputScript::playPart(Part& part, Input& input, long frame, double realSeconds) {
+  if (!part.started) {
+    if (!part.waitLevel.empty() && engine().levels().activeLevel() != part.waitLevel) return false;
+    part.started = true;
+    part.originFrame = m_lastFrame;
+    part.originSeconds = m_lastSeconds;
   }
+  const long partFrame = frame - part.originFrame;
+  const double partSeconds = realSeconds - part.originSeconds;
+  if (part.included) {
+    part.included->playDue(input, partFrame, partSeconds);
+    if (!part.included->finished()) return false;
+  }
+  for (std::size_t i = 0; i < part.lines.size(); ++i) {
+    const Line& line = part.lines[i];
+    if (part.done[i]) continue;
+    bool due = line.atTime ? line.seconds <= partSeconds + kTimeSlack : line.frame <= partFrame;
+    if (!due) continue;
+    part.done[i] = true;
+    ++part.played;
+    if (!line.quits) {
+      line.play(input);
+    } else if (m_nested) {
+      // The end of an included script: what follows its include goes on from here.
+      m_current = m_parts.size();
+      return false;
+    } else {
+      engine().requestQuit();
+    }
+  }
+  return part.played == part.lines.size();
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ class InputScript {
     long frame = 1;
     double seconds = 0;
     std::function<void(Input&)> play;
+    bool quits = false;     // ends the run; in an included script, ends that script
   };
 
   // Null when the file is missing, a folder or unreadable, holds no command, or any line is
@@ -30,15 +31,35 @@ class InputScript {
                                             std::vector<std::string>& errors);
 
   // Plays, in file order, every line due by frame `frame` (the first frame is 1) or by
-  // `realSeconds` of real time.
+  // `realSeconds` of real time. Call it once a frame.
   void playDue(Input& input, long frame, double realSeconds);
-  bool finished() const { return m_played == m_lines.size(); }
-  const std::vector<Line>& lines() const { return m_lines; }
+  bool finished() const { return m_current == m_parts.size(); }
+  // The lines before the first `wait` or `include`.
+  const std::vector<Line>& lines() const { return m_parts.front().lines; }
 
  private:
-  std::vector<Line> m_lines;
-  std::vector<bool> m_done;
-  std::size_t m_played = 0;
+  // A `wait level` or an `include` starts a part; moments in a part count from the frame it
+  // starts, as if a new run began there.
+  struct Part {
+    std::string waitLevel;                   // empty: starts as soon as the part before it ends
+    std::unique_ptr<InputScript> included;   // played before the part's own lines
+    std::vector<Line> lines;
+    std::vector<bool> done;
+    std::size_t played = 0;
+    bool started = false;
+    long originFrame = 0;
+    double originSeconds = 0;
+  };
+  static std::unique_ptr<InputScript> parseNested(const std::string& text, const std::string& fileName,
+                                                  std::vector<std::string>& errors, int depth);
+  // False while the part waits for its start or has lines still to play.
+  bool playPart(Part& part, Input& input, long frame, double realSeconds);
+
+  std::vector<Part> m_parts;
+  std::size_t m_current = 0;
+  bool m_nested = false;
+  long m_lastFrame = 0;  // the frame before this one: a part starting now counts from it
+  double m_lastSeconds = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/compose/EngineComposition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/LevelManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "support/TestEngine.h"
@@ -33,7 +34,12 @@ TEST(InputScriptParse, RefusesWrongLinesNamingFileAndLine) {
       {"@1 mouse down thumb", "s.txt:1: unknown mouse button \"thumb\" (left, right, middle)"},
       {"@1 touch down -1 0 0", "s.txt:1: finger ids start at 0"},
       {"@1 text 1234", "s.txt:1: expected text \"...\" (a quoted string)"},
-      {"@1 jump", "s.txt:1: unknown command \"jump\" (key, mouse, touch, tap, text, quit)"},
+      {"@1 jump", "s.txt:1: unknown command \"jump\" (key, mouse, touch, tap, text, seed, quit, wait, include)"},
+      {"@1 seed x", "s.txt:1: \"x\" is not a whole number"},
+      {"wait Level_A", "s.txt:1: expected \"wait level NAME\""},
+      {"@2 wait level Level_A", "s.txt:1: wait and include start a new part of the script: they take no moment"},
+      {"include", "s.txt:1: expected \"include FILE\""},
+      {"include missing.txt", "s.txt:1: the included script missing.txt cannot be read"},
       {"@1", "s.txt:1: a moment without a command"},
   };
   for (const BadLine& c : cases) {
@@ -200,3 +206,34 @@ TEST_F(ScriptedRun, BrokenScriptIsRefusedAndLogged) {
 }
 
 }  // namespace
+
+// A bot chains levels: a wait holds the lines after it until the level is running, and an
+// included script plays from where it is included until its quit, which ends it, not the run.
+TEST(InputScriptParts, WaitsForALevelAndPlaysIncludedScriptsFromWhereTheyStart) {
+  TestEngine t;
+  t.writeLevelList({"One", "Two"});
+  for (const char* name : {"One", "Two"}) t.writeData(std::string("levels/") + name + ".json", R"({"objects": []})");
+  t->levels().readBuildList();
+  ASSERT_TRUE(t->levels().load("One"));
+  t.writeData("bots/part.txt", "@2 text \"c\"\n@4 quit\n@9 text \"x\"\n");
+  t.writeData("bots/main.txt",
+              "@2 text \"a\"\nwait level Two\n@3 text \"b\"\ninclude part.txt\n@1 text \"e\"\n");
+  std::vector<std::string> errors;
+  auto script = InputScript::load(t->options().dataRoot / "bots/main.txt", errors);
+  ASSERT_NE(script, nullptr) << (errors.empty() ? "" : errors[0]);
+  Input& in = t->system<Input>();
+  constexpr long kTwoLoadsAt = 5;
+  std::string typed;
+  long twoSeen = 0;
+  for (long frame = 1; frame <= 30; ++frame) {
+    if (!twoSeen && t->levels().activeLevel() == "Two") twoSeen = frame;
+    script->playDue(in, frame, frame * 0.02);
+    t.step();
+    if (!in.text().empty()) typed += std::to_string(frame) + in.text() + " ";
+    if (frame == kTwoLoadsAt) ASSERT_TRUE(t->levels().load("Two"));
+  }
+  ASSERT_GT(twoSeen, kTwoLoadsAt);
+  const long w = twoSeen;
+  EXPECT_EQ(typed, "2a " + std::to_string(w + 2) + "b " + std::to_string(w + 3) + "c " + std::to_string(w + 5) + "e ");
+  EXPECT_FALSE(t->quitRequested()) << "the included quit ends the included script only";
+}
