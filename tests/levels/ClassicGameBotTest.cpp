@@ -4,43 +4,21 @@
 // preference keys that keep the progress.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
-#include "support/ScratchFolder.h"
-
-using testing_support::quoted;
-using testing_support::runGrimhold;
+#include "support/LevelBot.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // A returning player who has won Level_A and keeps the lodge terminal's code.
 const json kReturningPlayer = {{"FirstLanguage", 1}, {"Privacy", 1},          {"LanguageNum", 1},
                                {"WinLevelA", 1},     {"TerminalPassword", "4719"}};
-
-std::vector<json> runClassicGame(const json& prefs) {
-  const testing_support::ScratchFolder folder("classic-game-bot");
-  const fs::path trace = folder / "trace.jsonl", prefsFile = folder / "prefs.json";
-  std::ofstream(prefsFile) << prefs.dump();
-  const auto run = runGrimhold("--headless --frames 20000 --data " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") +
-                                   " --prefs " + quoted(prefsFile) + " --input " +
-                                   quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots/classic_game.txt") +
-                                   " --trace " + quoted(trace),
-                               folder);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  std::vector<json> frames;
-  std::ifstream in(trace);
-  for (std::string text; std::getline(in, text);) frames.push_back(json::parse(text));
-  return frames;
-}
 
 // The first frame from `from` on that satisfies `pred`.
 template <class Pred>
@@ -74,11 +52,10 @@ bool shows(const json& frame, const std::string& button) {
 }
 
 TEST(ClassicGameBot, FromTheMenuEachLevelsWinRouteLeadsThroughNextToTheNextLevelToTheEnd) {
-  const std::vector<json> frames = runClassicGame(kReturningPlayer);
+  const std::vector<json> frames = testing_support::playLevel({"", "classic_game.txt", 20000, 1, kReturningPlayer}).frames;
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(frames.front()["level"], "Boot");
-  for (const json& f : frames)
-    for (const auto& entry : f["log"]) EXPECT_EQ(entry.get<std::string>().rfind("error", 0), std::string::npos) << entry;
+  testing_support::expectNoErrors(frames);
 
   // The level list as the returning player opens it: the second level open, the later ones not.
   const auto list = first(frames, [](const json& f) { return offered(f, "Level_B").has_value(); });

@@ -17,7 +17,8 @@ namespace {
 
 std::string commandLine(const LevelBot& bot, const fs::path& prefs, const fs::path& trace) {
   const fs::path source(GRIMHOLD_SOURCE_DIR);
-  std::string arguments = "--headless --level " + bot.level + " --frames " + std::to_string(bot.frames) + " --seed " +
+  const std::string level = bot.level.empty() ? "" : " --level " + bot.level;
+  std::string arguments = "--headless" + level + " --frames " + std::to_string(bot.frames) + " --seed " +
                           std::to_string(bot.seed) + " --data " + quoted(source / "data") + " --prefs " +
                           quoted(prefs) + " --trace " + quoted(trace);
   if (!bot.script.empty()) arguments += " --input " + quoted(source / "tests/data/bots" / bot.script);

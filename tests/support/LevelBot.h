@@ -12,7 +12,7 @@
 namespace testing_support {
 
 struct LevelBot {
-  std::string level;
+  std::string level;      // empty: the game as a player starts it, from the boot level
   std::string script;    // under tests/data/bots; empty: the run gets no input
   int frames = 600;
   int seed = 1;          // picks the level's layout and codes
