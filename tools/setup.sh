@@ -44,7 +44,7 @@ case "$mode" in
   test)
     cmake --preset asan
     cmake --build --preset asan
-    ctest --preset asan "$@"
+    ctest --preset asan -j"$(nproc)" "$@"
     ;;
   *)
     echo "usage: tools/setup.sh run|test [arguments]" >&2
