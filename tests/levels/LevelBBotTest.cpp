@@ -2,22 +2,16 @@
 // traced game state: hiding through a search, being caught and restarting, and the two endings.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
-#include "support/ScratchFolder.h"
-
-using testing_support::quoted;
-using testing_support::runGrimhold;
+#include "support/LevelBot.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The level's places, as its data has them.
@@ -48,29 +42,17 @@ struct BotRun {
   json prefs;  // the preference file as the run left it
 };
 
-// `startPrefs`, when given, is the preference file the run starts from.
-BotRun runBot(const std::string& script, int frames, const json& startPrefs = nullptr) {
-  const testing_support::ScratchFolder folder("level-b-bot");
-  const fs::path trace = folder / "trace.jsonl";
-  const fs::path prefs = folder / "prefs.json";
-  if (!startPrefs.is_null()) std::ofstream(prefs) << startPrefs.dump();
-  const auto run = runGrimhold("--headless --level Level_B --frames " + std::to_string(frames) + " --data " +
-                                   quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "data") + " --prefs " + quoted(prefs) +
-                                   " --input " + quoted(fs::path(GRIMHOLD_SOURCE_DIR) / "tests/data/bots" / script) +
-                                   " --trace " + quoted(trace),
-                               folder);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  BotRun out;
-  std::ifstream in(trace);
-  for (std::string text; std::getline(in, text);) out.frames.push_back({json::parse(text)});
-  std::ifstream stored(prefs);
-  if (stored) out.prefs = json::parse(stored, nullptr, false);
-  return out;
-}
+// The seed a run without --seed takes, which these routes were laid out in.
+constexpr int kProgramSeed = 0x5eed;
 
-void expectNoErrors(const std::vector<Frame>& frames) {
-  for (const Frame& f : frames)
-    for (const auto& entry : f.line["log"]) EXPECT_EQ(entry.get<std::string>().rfind("error", 0), std::string::npos) << entry;
+// `startPrefs`, when given, is the preference file the run starts from. A run that logs an
+// error fails the test.
+BotRun runBot(const std::string& script, int frames, const json& startPrefs = nullptr) {
+  testing_support::LevelRun run = testing_support::playLevel({"Level_B", script, frames, kProgramSeed, startPrefs});
+  testing_support::expectNoErrors(run.frames);
+  BotRun out{{}, std::move(run.prefs)};
+  for (json& line : run.frames) out.frames.push_back({std::move(line)});
+  return out;
 }
 
 template <class Pred>
@@ -83,7 +65,6 @@ std::optional<Frame> first(const std::vector<Frame>& frames, Pred&& pred, double
 TEST(LevelBBot, ANoiseThenAHideBetweenThePalletsOutlastsHisSearchWithoutAChase) {
   const BotRun run = runBot("level_b_hide.txt", 8400);
   ASSERT_GT(run.frames.size(), 8000u);
-  expectNoErrors(run.frames);
   auto noise = first(run.frames, [](const Frame& f) { return f.logged("Grating_Loose: MakeNoise, entered"); });
   ASSERT_TRUE(noise) << "the loose grating should have been stepped on";
   auto hidden = first(run.frames, [](const Frame& f) { return f.logged("Pallets_Hide: SafePlace, entered"); });
@@ -108,7 +89,6 @@ TEST(LevelBBot, ANoiseThenAHideBetweenThePalletsOutlastsHisSearchWithoutAChase) 
 TEST(LevelBBot, CaughtInTheOpenSheDiesAndTheLoseWindowsRestartLoadsLevelBAgain) {
   const BotRun run = runBot("level_b_caught.txt", 3720);
   ASSERT_GT(run.frames.size(), 3700u);
-  expectNoErrors(run.frames);
   auto chase = first(run.frames, [](const Frame& f) { return f.line["maniac"].is_object() && f.flag("maniac", "chasing"); });
   ASSERT_TRUE(chase) << "the alert should have ended in a chase";
   auto killed = first(run.frames, [](const Frame& f) { return f.line["maniac"].is_object() && f.line["maniac"]["state"] == "Maniac_Kill"; }, chase->time());
@@ -131,7 +111,6 @@ TEST(LevelBBot, CrouchedSheClimbsTheLadderIntoTheDuctAndCrawlsAlongIt) {
   constexpr float kDuctFloorY = 2.6f, kDuctMouthX = 0.9f, kDuctEndX = 9.3f;
   const BotRun run = runBot("level_b_duct.txt", 420);
   ASSERT_GT(run.frames.size(), 400u);
-  expectNoErrors(run.frames);
   auto climbing = first(run.frames, [](const Frame& f) { return f.flag("player", "climbing"); });
   ASSERT_TRUE(climbing) << "she should take the ladder";
   auto inDuct = first(run.frames, [](const Frame& f) { return f.logged("Duct_CantChase: CantChase, entered"); });
@@ -147,7 +126,6 @@ TEST(LevelBBot, CrouchedSheClimbsTheLadderIntoTheDuctAndCrawlsAlongIt) {
 TEST(LevelBBot, TheKeypadOpensTheLockBoxWhoseKeptCodeFreesTheBoltSheThenShootsOnTheShutDoor) {
   const BotRun run = runBot("level_b_bolt.txt", 360, {{"LockBoxPassword", "572"}});
   ASSERT_GT(run.frames.size(), 350u);
-  expectNoErrors(run.frames);
   EXPECT_EQ(run.frames.back().line["panels"], json::parse(R"([{"code": "572", "path": "LockBox"}])"));
   auto keypad = first(run.frames, [](const Frame& f) { return f.logged("Keypad_Bolt: ActiveObj, used"); });
   ASSERT_TRUE(keypad) << "the keypad should open the lock box";
@@ -165,7 +143,6 @@ constexpr float kTimeForReward = 540;  // PlayerManager.TimeForReward of the lev
 TEST(LevelBBot, ArmedByTheTrayAndSignalledMaxEscapesAndOpensTheBackDoorTheGoodEnding) {
   const BotRun run = runBot("level_b_good.txt", 9480);
   ASSERT_GT(run.frames.size(), 9400u);
-  expectNoErrors(run.frames);
   auto delivery = first(run.frames, [](const Frame& f) { return f.text("maniac", "timeline") == "TL_B_DeliverySuccess"; });
   ASSERT_TRUE(delivery) << "the search after the pushed tray should carry it to Max";
   EXPECT_TRUE(delivery->flag("maniac", "maxHasLever")) << "the crowbar was on the tray";
@@ -196,7 +173,6 @@ TEST(LevelBBot, ArmedByTheTrayAndSignalledMaxEscapesAndOpensTheBackDoorTheGoodEn
 TEST(LevelBBot, GassedAfterPushingTheEmptyTraySheLeavesByTheHallDoorWithoutMaxTheBadEnding) {
   const BotRun run = runBot("level_b_bad.txt", 6480);
   ASSERT_GT(run.frames.size(), 6400u);
-  expectNoErrors(run.frames);
   auto pushed = first(run.frames, [](const Frame& f) { return f.logged("Tray_Hatch: PlayAnim, used"); });
   ASSERT_TRUE(pushed) << "she should push the tray through the hatch";
   auto failed = first(run.frames, [](const Frame& f) { return f.text("maniac", "timeline") == "TL_B_Failed"; }, pushed->time());
