@@ -1,7 +1,6 @@
 #include "classic/interactions/TriggerSpace.h"
 
 #include <cmath>
-#include <set>
 
 #include "classic/interactions/Interactive.h"
 #include "classic/maniac/ManiacLogic.h"
@@ -70,17 +69,18 @@ void setActive(const platform::Ref<platform::SceneObject>& o, bool on) {
   if (o) o->setActive(on);
 }
 
-// The no-chase volumes the player is in now: volumes that touch (a duct and the corridor below
-// its ladder) hand her on to each other, and he may chase again only once she has left them all.
-std::set<const TriggerSpace*>& noChaseVolumesInUse() {
-  static std::set<const TriggerSpace*> inUse;
-  return inUse;
+// Whether the player is still in another no-chase volume: volumes that touch (a duct and the
+// corridor below its ladder) hand her on to each other, and he may chase again only once she
+// has left them all.
+bool inAnotherNoChaseVolume(const TriggerSpace& leaving) {
+  for (const TriggerSpace* volume : platform::engine().scene().findComponents<TriggerSpace>())
+    if (volume != &leaving && volume->MethodTrigger == MethodTriggerEnum::CantChase && volume->Used) return true;
+  return false;
 }
 
 }  // namespace
 
 void TriggerSpace::onLevelStart() {
-  if (MethodTrigger == MethodTriggerEnum::CantChase) noChaseVolumesInUse().clear();  // none from the last level
   if (MethodTrigger != MethodTriggerEnum::PlayerSay) return;
   if (FP_Controller::instance) Audio = FP_Controller::instance->Mouth;
   if (!Clip) return;
@@ -169,7 +169,6 @@ void TriggerSpace::enter() {
       if (TimelineForPlay) TimelineForPlay->play();
       break;
     case MethodTriggerEnum::CantChase:
-      noChaseVolumesInUse().insert(this);
       if (maniac()) maniac()->CanChase = false;
       break;
     case MethodTriggerEnum::PowerUseIfNotUsedInChasing:
@@ -211,8 +210,7 @@ void TriggerSpace::leave() {
       Waiting = 0;
       break;
     case MethodTriggerEnum::CantChase:
-      noChaseVolumesInUse().erase(this);
-      if (maniac() && Used && noChaseVolumesInUse().empty()) maniac()->CanChase = true;
+      if (maniac() && Used && !inAnotherNoChaseVolume(*this)) maniac()->CanChase = true;
       break;
     case MethodTriggerEnum::DisactiveObj:
       setActive(ActiveObj, true);
