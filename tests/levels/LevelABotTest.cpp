@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+
+#include "support/LevelBot.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The farmhouse played headless by a bot script, once per layout of its variant generator
@@ -48,34 +44,16 @@ struct BotRun {
 };
 
 BotRun runBot(const std::string& script, const Layout& layout, int frames) {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("grimhold-level-a-" + script + "-" + std::to_string(layout.seed) + "-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const fs::path prefsFile = folder / "prefs.json";
-  std::ofstream(prefsFile) << R"({"LanguageNum": 1})";
-  const fs::path trace = folder / "trace.jsonl";
-  const std::string command = std::string(GRIMHOLD_BINARY) + " --headless --level Level_A --frames " +
-                              std::to_string(frames) + " --seed " + std::to_string(layout.seed) + " --data " +
-                              GRIMHOLD_SOURCE_DIR + "/data --prefs " + prefsFile.string() + " --input " +
-                              GRIMHOLD_SOURCE_DIR + "/tests/data/bots/" + script + " --trace " + trace.string() +
-                              " > " + (folder / "out.txt").string() + " 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  BotRun run;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) run.frames.push_back(json::parse(line));
-  std::ifstream prefsIn(prefsFile);
-  run.prefs = json::parse(prefsIn, nullptr, false);
-  fs::remove_all(folder);
-  return run;
+  testing_support::LevelRun run =
+      testing_support::playLevel({"Level_A", script, frames, layout.seed, json{{"LanguageNum", 1}}});
+  return BotRun{std::move(run.frames), std::move(run.prefs)};
 }
 
 void expectCleanFarmhouse(const BotRun& run, const Layout& layout) {
   ASSERT_FALSE(run.frames.empty());
   EXPECT_EQ(run.frames.front()["level"], "Level_A");
   EXPECT_EQ(run.frames.front()["variant"], layout.variant);
-  for (const json& f : run.frames)
-    for (const json& line : f["log"])
-      EXPECT_EQ(line.get<std::string>().rfind("error", 0), std::string::npos) << f["frame"] << ": " << line;
+  testing_support::expectNoErrors(run.frames);
 }
 
 bool chasing(const json& f) { return f["maniac"].is_object() && f["maniac"]["chasing"].get<bool>(); }
